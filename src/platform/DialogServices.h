@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// A file-open request. The filter uses the classic "Description|pattern|Description|pattern"
+// form that exam data and the program's texts are written in.
+struct FileOpenRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString initialDir;
+    QString fileName;
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen file's full path, or nothing when the user cancelled.
+    virtual std::optional<QString> getOpenFileName(const FileOpenRequest &request) = 0;
+};
+
+struct FontChoice {
+    QString name;
+    double size = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontChoice &) const = default;
+};
+
+class FontDialogService {
+public:
+    virtual ~FontDialogService() = default;
+    // The chosen font, or nothing when the user cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The key under which the program registers its location at every start.
+extern const QString kAppPathsKey;
+
+// Registers the program's location: the key's default value is the program's full path, its
+// "Path" value the program folder. Failures are only logged.
+void SetAppPath();

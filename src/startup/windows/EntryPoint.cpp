@@ -1,0 +1,123 @@
+#include "startup/windows/EntryPoint.h"
+
+#include "documents/Launcher.h"
+#include "mainwindow/windows/fMain.h"
+#include "platform/Services.h"
+#include "platform/VbError.h"
+#include "platform/windows/QtServices.h"
+#include "startup/AppPath.h"
+#include "startup/CommandLine.h"
+#include "startup/basGlobals.h"
+#include "storage/VbText.h"
+#include "storage/windows/fDebug.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+           || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void errorBox(const QString &text)
+{
+    platform::msgBox(text, platform::MsgIcon::Critical, platform::MsgButtons::OK,
+                     basGlobals::AppTitle);
+}
+
+void runShellLauncher(const QString &argumentText)
+{
+    const QString target = ShellLauncherTarget(argumentText);
+    if (target.isEmpty())
+        return;
+    QString errorText;
+    qint16 errorNumber = 0;
+    if (!LaunchDoc(target, &errorText, &errorNumber, QStringLiteral("Shell")))
+        errorBox(QStringLiteral("Shell Launcher: ") + QString::number(errorNumber)
+                 + QStringLiteral(": ") + errorText);
+}
+
+int runInteractive(QApplication &app)
+{
+    auto *main = new fMain;
+    if (!main->InitForm()) {
+        delete main;
+        return 0;
+    }
+    SetAppPath();
+    main->show();
+    return app.exec();
+}
+
+} // namespace
+
+void StartupErrorBox(int number, const QString &source, const QString &description)
+{
+    platform::msgBox(QStringLiteral("Error Number:") + QString::number(number)
+                         + QStringLiteral("\rError Source:basGlobals:") + source
+                         + QStringLiteral("\rError Description:") + description,
+                     platform::MsgIcon::Critical, platform::MsgButtons::OK,
+                     QStringLiteral("Tesmora"));
+}
+
+bool RunCommandLineSession(const QString &upperText)
+{
+    const SingleSessionRequest request = ParseSingleSession(upperText, platform::programFolder());
+    if (!request.error.isEmpty()) {
+        errorBox(request.error);
+        return false;
+    }
+    basGlobals::ExamInfo.ExamInfoDbPath = request.dbPath;
+    basGlobals::CommandLineSubcategory = request.subcategory;
+    fMain::ReadExamInfo();
+
+    auto *main = new fMain;
+    main->DisableLoadTimer();
+    main->InitForm();
+    SetAppPath();
+    if (!main->OpenDB(QStringLiteral("SINGLE")))
+        return false;
+    const bool study = request.kind == SessionKind::Study;
+    if (!main->RunSingleSubcatSession(study ? QStringLiteral("STUDY") : QStringLiteral("EXAM")))
+        return false;
+    basGlobals::WindowMessage = study ? QStringLiteral("{SIM=FALSE}") : QStringLiteral("{SIM=TRUE}");
+    return main->ShowQuestionWindow();
+}
+
+int RunTesmora(int argc, char **argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("tesmora2: no display found: start it inside a desktop session "
+                   "(DISPLAY or WAYLAND_DISPLAY is not set).\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tesmora2"));
+    platform::installGuiServices();
+    setDebugLogSink(&DebugWindowSink::instance());
+
+    const QString argumentText = ArgumentText(QApplication::arguments().mid(1));
+    try {
+        switch (ChooseStartMode(argumentText)) {
+        case StartMode::ShellLauncher:
+            runShellLauncher(argumentText);
+            return 0;
+        case StartMode::Interactive:
+            return runInteractive(app);
+        case StartMode::SingleSession:
+            if (!RunCommandLineSession(vb::upper(argumentText)))
+                return 1;
+            return app.exec();
+        }
+    } catch (const platform::VbError &e) {
+        StartupErrorBox(e.number(), e.source(), e.description());
+    } catch (const std::exception &e) {
+        StartupErrorBox(-1, QStringLiteral("RunTesmora"), QString::fromUtf8(e.what()));
+    }
+    return 1;
+}
