@@ -29,7 +29,9 @@ void errorBox(const QString &text)
                      basGlobals::AppTitle);
 }
 
-void runShellLauncher(const QString &argumentText)
+} // namespace
+
+void RunShellLauncher(const QString &argumentText)
 {
     const QString target = ShellLauncherTarget(argumentText);
     if (target.isEmpty())
@@ -40,6 +42,8 @@ void runShellLauncher(const QString &argumentText)
         errorBox(QStringLiteral("Shell Launcher: ") + QString::number(errorNumber)
                  + QStringLiteral(": ") + errorText);
 }
+
+namespace {
 
 int runInteractive(QApplication &app)
 {
@@ -105,7 +109,7 @@ int RunTesmora(int argc, char **argv)
     try {
         switch (ChooseStartMode(argumentText)) {
         case StartMode::ShellLauncher:
-            runShellLauncher(argumentText);
+            RunShellLauncher(argumentText);
             return 0;
         case StartMode::Interactive:
             return runInteractive(app);
