@@ -16,8 +16,7 @@ private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() { h.reset(); }
 
-    void argumentErrorsShowOneBoxAndEnd_data()
-    {
+    void argumentErrorsShowOneBoxAndEnd_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("no subcat") << "/STUDY /DB:A.REC "
@@ -25,8 +24,7 @@ private slots:
         QTest::newRow("db last") << "/STUDY /SUBCAT:1 /DB:A.REC"
                                  << "Could not locate DB field: /STUDY /SUBCAT:1 /DB:A.REC";
     }
-    void argumentErrorsShowOneBoxAndEnd()
-    {
+    void argumentErrorsShowOneBoxAndEnd() {
         QFETCH(QString, text);
         QFETCH(QString, message);
         QVERIFY(!RunCommandLineSession(text));
@@ -39,8 +37,7 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
-    void startupErrorBox()
-    {
+    void startupErrorBox() {
         StartupErrorBox(13, QStringLiteral("InitForm"), QStringLiteral("Type mismatch"));
         QCOMPARE(h->messages->shown.size(), 1);
         QCOMPARE(h->messages->shown.first().text,
@@ -50,14 +47,12 @@ private slots:
         QCOMPARE(h->messages->shown.first().icon, MsgIcon::Critical);
     }
 
-    void shellLauncherShortArgumentDoesNothing_data()
-    {
+    void shellLauncherShortArgumentDoesNothing_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("alone") << "/L32";
         QTest::newRow("blank and one letter is five") << "/L32 ";
     }
-    void shellLauncherShortArgumentDoesNothing()
-    {
+    void shellLauncherShortArgumentDoesNothing() {
         QFETCH(QString, text);
         RunShellLauncher(text);
         QVERIFY(h->shell->opened.isEmpty());

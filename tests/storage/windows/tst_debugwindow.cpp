@@ -14,30 +14,26 @@ class TstDebugWindow : public QObject {
     DebugWindowSink *sink = nullptr;
 
 private slots:
-    void init()
-    {
+    void init() {
         h = std::make_unique<TestHarness>();
         sink = new DebugWindowSink;
         setDebugLogSink(sink);
     }
-    void cleanup()
-    {
+    void cleanup() {
         sink->closeWindow();
         setDebugLogSink(nullptr);
         delete sink;
         h.reset();
     }
 
-    void noWindowWhileOff()
-    {
+    void noWindowWhileOff() {
         PutSetting(QStringLiteral("DEBUGLOG"), QStringLiteral("Y"));
         LogDebug(QStringLiteral("nothing"));
         QVERIFY(!sink->window());
         QVERIFY(!QFile::exists(h->path(QStringLiteral("tesmora.log"))));
     }
 
-    void firstLineOpensWindowUnderMain()
-    {
+    void firstLineOpensWindowUnderMain() {
         QMainWindow main;
         main.setObjectName(QStringLiteral("fMain"));
         main.setGeometry(10, 20, 300, 200);
@@ -58,8 +54,7 @@ private slots:
         QVERIFY(h->readFile(QStringLiteral("tesmora.log")).endsWith(":  Debugging turned on.\n"));
     }
 
-    void logCheckBoxStoresSetting()
-    {
+    void logCheckBoxStoresSetting() {
         basGlobals::DebugEnabled = true;
         LogDebug(QStringLiteral("x"));
         fDebug *w = sink->window();
@@ -73,8 +68,7 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("DEBUGLOG")), QStringLiteral("N"));
     }
 
-    void closingRules()
-    {
+    void closingRules() {
         basGlobals::DebugEnabled = true;
         PutSetting(QStringLiteral("SHOWDEBUG"), QStringLiteral("Y"));
         LogDebug(QStringLiteral("x"));
@@ -91,15 +85,15 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("SHOWDEBUG")), QStringLiteral("N"));
     }
 
-    void longOutputKeepsTheLastPart()
-    {
+    void longOutputKeepsTheLastPart() {
         basGlobals::DebugEnabled = true;
         for (int i = 0; i < 400; ++i)
             LogDebug(QStringLiteral("line %1 ").arg(i, 4) + QString(40, QLatin1Char('.')));
         const QString text = sink->window()->text();
         QVERIFY(text.size() <= 15000);
         QVERIFY(text.size() >= 10000);
-        QVERIFY(text.endsWith(QStringLiteral(" ") + QString(40, QLatin1Char('.')) + QStringLiteral("\r\n")));
+        QVERIFY(text.endsWith(QStringLiteral(" ") + QString(40, QLatin1Char('.')) +
+                              QStringLiteral("\r\n")));
         QVERIFY(text.contains(QStringLiteral("line  399")));
         QVERIFY(!text.contains(QStringLiteral("line    0")));
     }

@@ -15,14 +15,12 @@ class TstWindowPlacementUi : public QObject {
 
 private slots:
     void init() { h = std::make_unique<TestHarness>(); }
-    void cleanup()
-    {
+    void cleanup() {
         qDeleteAll(QApplication::topLevelWidgets());
         h.reset();
     }
 
-    void saveThenRestoreElsewhere()
-    {
+    void saveThenRestoreElsewhere() {
         QWidget history;
         history.resize(300, 200);
         history.move(40, 60);
@@ -37,8 +35,7 @@ private slots:
         QCOMPARE(map.size(), QSize(300, 200));
     }
 
-    void maximizedIsNotSaved()
-    {
+    void maximizedIsNotSaved() {
         SetParam(basGlobals::SettingsText, QStringLiteral("LeftfrmResults"), QStringLiteral("15"));
         QWidget w;
         w.showMaximized();
@@ -46,8 +43,7 @@ private slots:
         QCOMPARE(basGlobals::SettingsText, QStringLiteral("{LeftfrmResults=15}"));
     }
 
-    void fixedWidth()
-    {
+    void fixedWidth() {
         QWidget w;
         w.resize(800, 400);
         ApplyFixedWidthLimits(&w);
@@ -58,8 +54,7 @@ private slots:
         QCOMPARE(w.size(), QSize(573, 250));
     }
 
-    void closeAuxWindowsAndMaps()
-    {
+    void closeAuxWindowsAndMaps() {
         auto *graphic = new QWidget;
         graphic->setWindowTitle(QStringLiteral("Display Graphic"));
         auto *notes = new QWidget;
@@ -80,8 +75,7 @@ private slots:
         QVERIFY(other->isVisible());
     }
 
-    void center()
-    {
+    void center() {
         QWidget w;
         w.resize(200, 100);
         CenterWindow(&w);
