@@ -5,8 +5,7 @@
 
 // First slice: the link goes to the shell unchanged. Link rewriting, remembered folders and
 // the error texts come with the full launcher.
-bool LaunchDoc(const QString &link, QString *errorText, qint16 *errorNumber, const QString &)
-{
+bool LaunchDoc(const QString &link, QString *errorText, qint16 *errorNumber, const QString &) {
     const int code = platform::shell().openTarget(link.trimmed(), platform::programFolder());
     if (code > 32)
         return true;
@@ -17,8 +16,7 @@ bool LaunchDoc(const QString &link, QString *errorText, qint16 *errorNumber, con
     return false;
 }
 
-void LaunchHelp()
-{
+void LaunchHelp() {
     QString errorText;
     qint16 errorNumber = 0;
     LaunchDoc(platform::joinPath(platform::programFolder(), QStringLiteral("help.htm")), &errorText,

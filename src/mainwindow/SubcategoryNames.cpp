@@ -11,8 +11,7 @@ const QString kMiscellaneous = QStringLiteral("<Miscellaneous>");
 const QString kAll = QStringLiteral("<All>");
 } // namespace
 
-int GetSubCatType(const QString &name)
-{
+int GetSubCatType(const QString &name) {
     const qsizetype at = name.indexOf(QLatin1Char('@'));
     // "@" at 1-based position p with p + 1 below the length.
     if (at >= 0 && at + 2 < name.size())
@@ -22,8 +21,7 @@ int GetSubCatType(const QString &name)
     return 1;
 }
 
-QString GetSubGroup(const QString &name)
-{
+QString GetSubGroup(const QString &name) {
     switch (GetSubCatType(name)) {
     case 2:
         return name.left(4);
@@ -31,8 +29,8 @@ QString GetSubGroup(const QString &name)
         const qsizetype first = name.indexOf(QLatin1Char('@'));
         const qsizetype second = name.indexOf(QLatin1Char('@'), first + 1);
         if (second < 0) {
-            LogDebug(QStringLiteral("Error in GetSubGroup") + basGlobals::BlankLine
-                     + QStringLiteral("Invalid procedure call or argument"));
+            LogDebug(QStringLiteral("Error in GetSubGroup") + basGlobals::BlankLine +
+                     QStringLiteral("Invalid procedure call or argument"));
             return QString();
         }
         return name.mid(first + 1, second - first - 1);
@@ -42,8 +40,7 @@ QString GetSubGroup(const QString &name)
     }
 }
 
-QString GetSubPart2(const QString &name)
-{
+QString GetSubPart2(const QString &name) {
     switch (GetSubCatType(name)) {
     case 2:
         return name.mid(4);
@@ -57,15 +54,13 @@ QString GetSubPart2(const QString &name)
     }
 }
 
-QString SubcatDisplayName(const QString &name)
-{
+QString SubcatDisplayName(const QString &name) {
     if (name.startsWith(kClassroom) || name.startsWith(kExam))
         return name.mid(4);
     return name;
 }
 
-void AddToComboNoDup(QStringList &items, const QString &text)
-{
+void AddToComboNoDup(QStringList &items, const QString &text) {
     for (const QString &item : std::as_const(items)) {
         if (item.compare(text, Qt::CaseInsensitive) == 0)
             return;
@@ -73,8 +68,7 @@ void AddToComboNoDup(QStringList &items, const QString &text)
     items << text;
 }
 
-QStringList SubcategoryGroups(int kind, const QStringList &names)
-{
+QStringList SubcategoryGroups(int kind, const QStringList &names) {
     QStringList groups;
     if (kind == 2)
         return {QStringLiteral("Classroom"), QStringLiteral("Exam")};
@@ -87,8 +81,7 @@ QStringList SubcategoryGroups(int kind, const QStringList &names)
     return groups;
 }
 
-int InitialGroupIndex(const QStringList &groups)
-{
+int InitialGroupIndex(const QStringList &groups) {
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QString upper = vb::upper(groups.at(i));
         if (upper.contains(QStringLiteral("BOOK")) || upper.contains(QStringLiteral("EXAM")))
@@ -97,8 +90,7 @@ int InitialGroupIndex(const QStringList &groups)
     return groups.isEmpty() ? -1 : 0;
 }
 
-int ExamSubcategoryKind(const QList<SubcategoryRow> &rows)
-{
+int ExamSubcategoryKind(const QList<SubcategoryRow> &rows) {
     for (const SubcategoryRow &row : rows) {
         const int kind = GetSubCatType(row.name);
         if (kind == 2 || kind == 3)
@@ -108,8 +100,7 @@ int ExamSubcategoryKind(const QList<SubcategoryRow> &rows)
 }
 
 QList<SubcategoryItem> SubcategoriesOfGroup(int kind, const QString &group,
-                                            const QList<SubcategoryRow> &rows)
-{
+                                            const QList<SubcategoryRow> &rows) {
     QList<SubcategoryItem> items;
     if (kind == 1) {
         for (const SubcategoryRow &row : rows)

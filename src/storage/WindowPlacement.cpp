@@ -3,8 +3,7 @@
 #include "storage/ParameterString.h"
 
 namespace {
-int clampEdge(qint32 edge, int extent, int screen)
-{
+int clampEdge(qint32 edge, int extent, int screen) {
     if (edge <= 0 || edge > screen)
         return 0;
     if (edge + extent > screen)
@@ -14,8 +13,7 @@ int clampEdge(qint32 edge, int extent, int screen)
 } // namespace
 
 WindowRect RestoredPlacement(const QString &settingsText, const QString &name,
-                             const WindowRect &current, int screenWidth, int screenHeight)
-{
+                             const WindowRect &current, int screenWidth, int screenHeight) {
     WindowRect r = current;
     const qint32 w = GetParamLong(settingsText, QStringLiteral("Width") + name);
     if (w > 0 && w <= screenWidth)
@@ -23,13 +21,14 @@ WindowRect RestoredPlacement(const QString &settingsText, const QString &name,
     const qint32 h = GetParamLong(settingsText, QStringLiteral("Height") + name);
     if (h > 0 && h <= screenHeight)
         r.height = h;
-    r.left = clampEdge(GetParamLong(settingsText, QStringLiteral("Left") + name), r.width, screenWidth);
-    r.top = clampEdge(GetParamLong(settingsText, QStringLiteral("Top") + name), r.height, screenHeight);
+    r.left =
+        clampEdge(GetParamLong(settingsText, QStringLiteral("Left") + name), r.width, screenWidth);
+    r.top =
+        clampEdge(GetParamLong(settingsText, QStringLiteral("Top") + name), r.height, screenHeight);
     return r;
 }
 
-void StorePlacement(QString &settingsText, const QString &name, const WindowRect &rect)
-{
+void StorePlacement(QString &settingsText, const QString &name, const WindowRect &rect) {
     SetParam(settingsText, QStringLiteral("Left") + name, QString::number(rect.left));
     SetParam(settingsText, QStringLiteral("Top") + name, QString::number(rect.top));
     SetParam(settingsText, QStringLiteral("Width") + name, QString::number(rect.width));
