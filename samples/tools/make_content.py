@@ -152,7 +152,9 @@ def program_pictures():
 
     ico = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
     badge(ImageDraw.Draw(ico), 0, 0, 48)
-    ico.save(os.path.join(OUT, "di.ico"), sizes=[(16, 16), (32, 32), (48, 48)])
+    # Classic BMP entries: every ICO reader understands them, PNG entries not all.
+    ico.save(os.path.join(OUT, "di.ico"), sizes=[(16, 16), (32, 32), (48, 48)],
+             bitmap_format="bmp")
 
 
 def badge(d, x, y, s):
