@@ -20,7 +20,7 @@ bool pictureExists(const QString &name) {
 NextTag GetNextTag(qsizetype start, const QString &text) {
     LogDebug(QStringLiteral("Entering GetNextTag"));
     NextTag tag;
-    const qsizetype from = start - 1; // 0-based
+    const qsizetype from = std::max<qsizetype>(start - 1, 0); // 0-based
     const qsizetype picture = text.indexOf(kPictureDelimiter, from);
     const qsizetype link = text.indexOf(kLinkDelimiter, from);
 
