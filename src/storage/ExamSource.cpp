@@ -365,12 +365,14 @@ public:
     }
 
     // Every key must be one of allowed: a misspelt field would otherwise vanish silently.
-    bool onlyKeys(const QJsonObject &object, const QString &place, const QStringList &allowed) {
+    bool onlyKeys(const QJsonObject &object, const QString &place, const QStringList &allowed,
+                  const QString &suffix = QString()) {
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (!allowed.contains(it.key()))
-                return fail(join(place, it.key()), QStringLiteral("unknown field (the fields "
-                                                                  "here are %1)")
-                                                       .arg(allowed.join(QStringLiteral(", "))));
+                return fail(join(place, it.key()) + suffix,
+                            QStringLiteral("unknown field (the fields "
+                                           "here are %1)")
+                                .arg(allowed.join(QStringLiteral(", "))));
         }
         return true;
     }
@@ -571,7 +573,7 @@ public:
                 return fail(join(place, key) + qid,
                             QStringLiteral("%1 is not listed in questionColumns").arg(key));
         }
-        if (!onlyKeys(o, place + qid, allowed))
+        if (!onlyKeys(o, place, allowed, qid))
             return false;
 
         if (!required(o, QStringLiteral("QTypeID"), place, qid, &q->QTypeID) ||
@@ -611,6 +613,14 @@ public:
 private:
     QString *m_error;
 };
+
+// The parser reports the place just after the character it stumbled on, except for text after
+// the document, where it reports the first such character.
+qsizetype errorOffset(const QJsonParseError &error) {
+    if (error.error == QJsonParseError::GarbageAtEnd || error.offset <= 0)
+        return error.offset;
+    return error.offset - 1;
+}
 
 QString lineAndColumn(const QByteArray &json, qsizetype offset) {
     offset = qBound(qsizetype(0), offset, json.size());
@@ -697,6 +707,12 @@ private:
 // ---------------------------------------------------------------------------------------------
 // SQLite
 
+// The engine's own words; the driver's context ("Unable to execute statement") adds nothing.
+QString errorText(const QSqlError &error) {
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
 QString uniqueConnectionName(const char *use) {
     static std::atomic<int> counter{0};
     return QStringLiteral("examsource-%1-%2").arg(QLatin1String(use)).arg(++counter);
@@ -750,20 +766,20 @@ bool fillDatabase(QSqlDatabase &db, const ExamSource &exam, QString *reason) {
     auto run = [&](const QString &sql) {
         if (query.exec(sql))
             return true;
-        *reason = query.lastError().text();
+        *reason = errorText(query.lastError());
         return false;
     };
     auto step = [&](QSqlQuery &q) {
         if (q.exec())
             return true;
-        *reason = q.lastError().text();
+        *reason = errorText(q.lastError());
         return false;
     };
 
     // The temporary file is thrown away on any failure, so no journal file is needed.
     if (!run(QStringLiteral("PRAGMA journal_mode=MEMORY")) || !db.transaction()) {
         if (reason->isEmpty())
-            *reason = db.lastError().text();
+            *reason = errorText(db.lastError());
         return false;
     }
 
@@ -848,7 +864,7 @@ bool fillDatabase(QSqlDatabase &db, const ExamSource &exam, QString *reason) {
         }
     }
     if (!db.commit()) {
-        *reason = db.lastError().text();
+        *reason = errorText(db.lastError());
         return false;
     }
     return true;
@@ -883,7 +899,7 @@ public:
         // A file that is not a database opens fine and fails at its first statement.
         QSqlQuery probe(m_db);
         if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master")))
-            return fail(probe.lastError().text());
+            return fail(errorText(probe.lastError()));
         const QSqlRecord questions = m_db.record(QStringLiteral("tblQuestions"));
         const QSqlRecord groups = m_db.record(QStringLiteral("tblGroups"));
         const QSqlRecord links = m_db.record(QStringLiteral("tblMM_QuestionID2GroupID"));
@@ -946,7 +962,7 @@ private:
 
     bool select(QSqlQuery &query, const QString &sql) {
         query.setForwardOnly(true);
-        return query.exec(sql) || fail(query.lastError().text());
+        return query.exec(sql) || fail(errorText(query.lastError()));
     }
 
     bool integer(const QSqlQuery &query, const char *column, const QString &where, int *out) {
@@ -1089,7 +1105,7 @@ bool parseExamSource(const QByteArray &json, ExamSource *exam, QString *error) {
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
-            *error = lineAndColumn(json, skipped + parseError.offset) +
+            *error = lineAndColumn(json, skipped + errorOffset(parseError)) +
                      QStringLiteral(": invalid JSON: ") + parseError.errorString();
         return false;
     }
@@ -1216,7 +1232,7 @@ bool writeExamFile(const ExamSource &exam, const QString &path, QString *error) 
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(temporaryPath);
         if (!db.open())
-            reason = db.lastError().text();
+            reason = errorText(db.lastError());
         else if (!fillDatabase(db, exam, &reason))
             db.rollback();
         db.close();
@@ -1261,7 +1277,7 @@ bool readExamFile(const QString &path, ExamSource *exam, QString *error, QString
         db.setDatabaseName(file.absoluteFilePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            reason = db.lastError().text();
+            reason = errorText(db.lastError());
         } else {
             FileReader reader(db, &reason, notes);
             if (!reader.read(&read) && reason.isEmpty())
