@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(UnscrambleText(stored), plain);
         QCOMPARE(
             db.value(QStringLiteral("SELECT Answer0 FROM tblQuestions WHERE QID = 16")).toString(),
-            ScrambleText(QStringLiteral("router.png;router.regions;Console;")));
+            ScrambleText(QStringLiteral("router.png;router.rgn;Console;")));
         QCOMPARE(
             db.value(QStringLiteral("SELECT Bitmap FROM tblQuestions WHERE QID = 10")).toString(),
             ScrambleText(QStringLiteral("exhibits\\fig1")));
@@ -357,7 +357,7 @@ private slots:
         QTest::newRow("hot spot without region") << withQuestion([](QJsonObject &q) {
             q[QStringLiteral("QTypeID")] = 7;
             q[QStringLiteral("CorrectAnswer")] = 0;
-            q[QStringLiteral("Answer0")] = QStringLiteral("router.png;router.regions;");
+            q[QStringLiteral("Answer0")] = QStringLiteral("router.png;router.rgn;");
         }) << QStringLiteral("questions[0].Answer0 (QID 1): expected PICTURE;REGIONFILE;REGION;");
         QTest::newRow("text that cannot be scrambled") << withQuestion([](QJsonObject &q) {
             q[QStringLiteral("Question")] = QStringLiteral("a") + QChar(5) + QStringLiteral("b");

@@ -122,7 +122,7 @@ void fillAnswers(Draw &draw, ExamSourceQuestion &q) {
     }
     case 7: {
         const int picture = draw.between(1, 3);
-        q.Answers[0] = QStringLiteral("synth-hotspot-%1.png;synth-hotspot-%1.regions;%2;")
+        q.Answers[0] = QStringLiteral("synth-hotspot-%1.png;synth-hotspot-%1.rgn;%2;")
                            .arg(picture)
                            .arg(draw.from(kRegions));
         break;
