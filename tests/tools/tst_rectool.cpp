@@ -410,6 +410,28 @@ private slots:
                  QStringList());
     }
 
+    void buildCannotWrite_data() {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder")
+            << QStringLiteral("missing/exam.rec") << QStringLiteral("the folder does not exist");
+        QTest::newRow("output is a folder")
+            << QStringLiteral("folder.rec") << QStringLiteral("is a folder");
+    }
+    void buildCannotWrite() {
+        QFETCH(QString, out);
+        QFETCH(QString, reason);
+        QDir(m_harness->folder()).mkdir(QStringLiteral("folder.rec"));
+        const QString path = m_harness->path(out);
+        const Run run =
+            rectool({QStringLiteral("build"), kData + QStringLiteral("minimal.json"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(path + QStringLiteral(": ") + reason), qPrintable(run.err));
+        QCOMPARE(QDir(m_harness->folder())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("folder.rec"), QStringLiteral("temp")}));
+    }
+
     void dumpFailures_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
