@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -322,6 +321,15 @@ private:
                                            "PICTURE;REGIONFILE;REGION;) is empty")
                                 .arg(QLatin1String(names[i]))
                                 .arg(i + 1));
+        }
+        // Region files name regions with single words.
+        const QString region = trimBlanks(parts[2]);
+        for (const QChar c : region) {
+            if (c.isSpace() || c == QLatin1Char('#') || c == QLatin1Char(','))
+                return fail(at(answerName(0)),
+                            QStringLiteral("the region name \"%1\" holds \"%2\"; region names are "
+                                           "single words without \"#\" and \",\"")
+                                .arg(region, c));
         }
         return true;
     }

@@ -359,6 +359,11 @@ private slots:
             q[QStringLiteral("CorrectAnswer")] = 0;
             q[QStringLiteral("Answer0")] = QStringLiteral("router.png;router.rgn;");
         }) << QStringLiteral("questions[0].Answer0 (QID 1): expected PICTURE;REGIONFILE;REGION;");
+        QTest::newRow("hot spot region of two words") << withQuestion([](QJsonObject &q) {
+            q[QStringLiteral("QTypeID")] = 7;
+            q[QStringLiteral("CorrectAnswer")] = 0;
+            q[QStringLiteral("Answer0")] = QStringLiteral("router.png;router.rgn; File server ;");
+        }) << QStringLiteral("questions[0].Answer0 (QID 1): the region name \"File server\"");
         QTest::newRow("text that cannot be scrambled") << withQuestion([](QJsonObject &q) {
             q[QStringLiteral("Question")] = QStringLiteral("a") + QChar(5) + QStringLiteral("b");
         }) << QStringLiteral("questions[0].Question (QID 1): character U+0005 at position 2");
