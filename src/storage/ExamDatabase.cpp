@@ -227,6 +227,10 @@ bool ExamDatabase::execute(const QString &sql, const QVariantList &values, DbErr
         setError(error, DbErrorNumber::Closed, QStringLiteral("The database is not open."));
         return false;
     }
+    if (sql.trimmed().isEmpty()) {
+        setError(error, DbErrorNumber::General, QStringLiteral("There is no statement to run."));
+        return false;
+    }
     QSqlQuery query(m_conn->db);
     if (!query.prepare(ExamSql::ToSqliteDialect(sql))) {
         setError(error, query.lastError());

@@ -3,6 +3,7 @@
 #include "storage/ExamConnection.h"
 #include "storage/ExamSql.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -29,20 +30,23 @@ ExamSnapshot &ExamSnapshot::operator=(ExamSnapshot &&other) noexcept {
 bool ExamSnapshot::start(const std::shared_ptr<ExamConnection> &conn, const QString &sql,
                          SnapshotAccess access, DbError *error) {
     close();
-    auto query = std::make_unique<QSqlQuery>(conn->db);
-    query->setForwardOnly(access == SnapshotAccess::ForwardOnly);
-    const QString dialect = ExamSql::ToSqliteDialect(sql);
-    if (!query->exec(dialect)) {
-        setError(error, query->lastError());
+    // A snapshot only reads: anything but a query is refused before it can change the file.
+    static const QRegularExpression query(QStringLiteral("^\\s*SELECT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!query.match(sql).hasMatch()) {
+        setError(error, DbErrorNumber::NotSupported,
+                 QStringLiteral("Not a query that returns rows: %1").arg(sql));
         return false;
     }
-    if (!query->isSelect()) {
-        setError(error, DbErrorNumber::NotSupported,
-                 QStringLiteral("The statement returns no rows: %1").arg(sql));
+    auto select = std::make_unique<QSqlQuery>(conn->db);
+    select->setForwardOnly(access == SnapshotAccess::ForwardOnly);
+    const QString dialect = ExamSql::ToSqliteDialect(sql);
+    if (!select->exec(dialect)) {
+        setError(error, select->lastError());
         return false;
     }
     m_conn = conn;
-    m_query = std::move(query);
+    m_query = std::move(select);
     m_sql = dialect;
     m_access = access;
     const QSqlRecord record = m_query->record();
