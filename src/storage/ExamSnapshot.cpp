@@ -168,13 +168,18 @@ QVariant ExamSnapshot::value(const QString &column, DbError *error) const {
         setError(error, DbErrorNumber::NoCurrentRow, QStringLiteral("No current record."));
         return QVariant();
     }
-    const int i = m_query->record().indexOf(column);
+    // The names were taken once at the start: record() would copy the whole row each time.
+    qsizetype i = 0;
+    while (i < m_columns.size() && m_columns.at(i).compare(column, Qt::CaseInsensitive) != 0)
+        ++i;
+    if (i == m_columns.size())
+        i = -1;
     if (i < 0) {
         setError(error, DbErrorNumber::UnknownColumn,
                  QStringLiteral("The result has no column '%1'.").arg(column));
         return QVariant();
     }
-    return m_query->value(i);
+    return m_query->value(int(i));
 }
 
 QVariant ExamSnapshot::value(int column) const {
