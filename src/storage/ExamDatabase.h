@@ -22,7 +22,9 @@
 //   db.execute(ExamSql::kClearHistory, &err);
 //
 // Opening never creates a missing file. Exclusive mode takes SQLite's exclusive lock at once
-// and keeps it until close, so a file another connection is using fails to open as Locked.
+// and keeps it until close: it fails as Locked while another connection reads, writes or holds
+// the file exclusively, but an idle shared connection (the current exam with its cursors)
+// does not stand in its way. A lock held elsewhere is waited for kBusyTimeoutMs at most.
 // Every SQL text passes ExamSql::ToSqliteDialect just before it runs. Cursors and snapshots
 // keep working only while their database is open; close them before closing the database
 // (closing finishes whatever is still reading).
@@ -70,9 +72,10 @@ public:
     bool execute(const QString &sql, const QVariantList &values, DbError *error = nullptr,
                  int *rowsAffected = nullptr);
 
-    // A read-only result. Scrollable keeps the rows read so far, so moveFirst and move are
-    // cheap; ForwardOnly keeps none and reruns the query for moveFirst (large walks such as
-    // the notes export).
+    // A read-only result of a SELECT (anything else is NotSupported and never runs).
+    // Scrollable keeps the rows read so far, so moveFirst and move are cheap (random draws);
+    // ForwardOnly keeps none and reruns the query for moveFirst (one pass over large rows,
+    // such as the notes export).
     ExamSnapshot openSnapshot(const QString &sql, DbError *error = nullptr,
                               SnapshotAccess access = SnapshotAccess::Scrollable) const;
     // An updatable cursor over a table, on its first row, no index set.
