@@ -1,3 +1,5 @@
 #include "startup/windows/EntryPoint.h"
 
-int main(int argc, char **argv) { return RunTesmora(argc, argv); }
+int main(int argc, char **argv) {
+    return RunTesmora(argc, argv);
+}

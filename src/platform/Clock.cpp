@@ -9,8 +9,7 @@
 namespace platform {
 
 namespace {
-QElapsedTimer &monotonic()
-{
+QElapsedTimer &monotonic() {
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
         t.start();
@@ -21,16 +20,17 @@ QElapsedTimer &monotonic()
 } // namespace
 
 SystemClock::SystemClock()
-    : m_start(monotonic().elapsed())
-{
+    : m_start(monotonic().elapsed()) {}
+
+QDateTime SystemClock::now() {
+    return QDateTime::currentDateTime();
 }
 
-QDateTime SystemClock::now() { return QDateTime::currentDateTime(); }
+qint64 SystemClock::tickCount() {
+    return monotonic().elapsed() - m_start;
+}
 
-qint64 SystemClock::tickCount() { return monotonic().elapsed() - m_start; }
-
-void SystemClock::pause(int milliseconds)
-{
+void SystemClock::pause(int milliseconds) {
     if (milliseconds <= 0)
         return;
     if (!QCoreApplication::instance()) {

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-QList<MsgAnswer> answersOf(MsgButtons buttons)
-{
+QList<MsgAnswer> answersOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::OK:
         return {MsgAnswer::OK};
@@ -23,8 +22,7 @@ QList<MsgAnswer> answersOf(MsgButtons buttons)
     return {MsgAnswer::OK};
 }
 
-MsgAnswer escapeAnswer(MsgButtons buttons)
-{
+MsgAnswer escapeAnswer(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::OK:
         return MsgAnswer::OK;

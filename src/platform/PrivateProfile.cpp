@@ -8,8 +8,7 @@
 namespace platform {
 
 namespace {
-QString truncated(QString value, int bufferLength)
-{
+QString truncated(QString value, int bufferLength) {
     if (bufferLength <= 0)
         return {};
     if (value.size() > bufferLength - 1)
@@ -19,8 +18,7 @@ QString truncated(QString value, int bufferLength)
 } // namespace
 
 QString IniFileProfile::lookup(const QString &iniText, const QString &section, const QString &key,
-                               const QString &defaultValue, int bufferLength)
-{
+                               const QString &defaultValue, int bufferLength) {
     bool inSection = false;
     const QStringList lines = iniText.split(QLatin1Char('\n'));
     for (QString line : lines) {
@@ -41,8 +39,9 @@ QString IniFileProfile::lookup(const QString &iniText, const QString &section, c
         if (line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-            && value.back() == value.front())
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return truncated(value, bufferLength);
     }
@@ -54,8 +53,7 @@ QString IniFileProfile::lookup(const QString &iniText, const QString &section, c
 
 QString IniFileProfile::getPrivateProfileString(const QString &section, const QString &key,
                                                 const QString &defaultValue,
-                                                const QString &fileName, int bufferLength)
-{
+                                                const QString &fileName, int bufferLength) {
     QFile file(resolvePath(fileName));
     QString text;
     if (file.open(QIODevice::ReadOnly))

@@ -4,14 +4,17 @@
 
 namespace platform {
 
-int RandomSource::between(int low, int high)
-{
+int RandomSource::between(int low, int high) {
     const double value = std::floor((double(high) - low + 1) * next() + low);
     return int(value);
 }
 
-double SystemRandom::next() { return m_generator.generateDouble(); }
+double SystemRandom::next() {
+    return m_generator.generateDouble();
+}
 
-void SystemRandom::randomize() { m_generator = QRandomGenerator::securelySeeded(); }
+void SystemRandom::randomize() {
+    m_generator = QRandomGenerator::securelySeeded();
+}
 
 } // namespace platform

@@ -16,16 +16,14 @@ constexpr int kAccessDenied = 5;
 constexpr int kWriteFault = 29;
 
 // The store is a JSON object: key path (upper-cased) -> { "name": ..., "values": {...} }.
-QJsonObject readStore(const QString &file)
-{
+QJsonObject readStore(const QString &file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-int writeStore(const QString &file, const QJsonObject &store)
-{
+int writeStore(const QString &file, const QJsonObject &store) {
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
         return kAccessDenied;
@@ -36,8 +34,7 @@ int writeStore(const QString &file, const QJsonObject &store)
     return f.commit() ? 0 : kWriteFault;
 }
 
-bool canWrite(const QString &file)
-{
+bool canWrite(const QString &file) {
     const QFileInfo info(file);
     if (info.exists())
         return info.isWritable();
@@ -51,26 +48,22 @@ bool canWrite(const QString &file)
 
 FileRegistry::FileRegistry(QString machineFile, QString userFile)
     : m_machineFile(std::move(machineFile))
-    , m_userFile(std::move(userFile))
-{
-}
+    , m_userFile(std::move(userFile)) {}
 
-FileRegistry FileRegistry::standard()
-{
-    const QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+FileRegistry FileRegistry::standard() {
+    const QStringList system =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     const QString machineDir = system.size() > 1 ? system.last() : QStringLiteral("/etc/xdg");
     const QString userDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return FileRegistry(machineDir + QStringLiteral("/tesmora/registry.json"),
                         userDir + QStringLiteral("/tesmora/registry.json"));
 }
 
-QString FileRegistry::fileOf(RegistryRoot root) const
-{
+QString FileRegistry::fileOf(RegistryRoot root) const {
     return root == RegistryRoot::LocalMachine ? m_machineFile : m_userFile;
 }
 
-int FileRegistry::createKey(RegistryRoot root, const QString &keyPath)
-{
+int FileRegistry::createKey(RegistryRoot root, const QString &keyPath) {
     const QString file = fileOf(root);
     if (!canWrite(file))
         return kAccessDenied;
@@ -84,8 +77,7 @@ int FileRegistry::createKey(RegistryRoot root, const QString &keyPath)
 }
 
 int FileRegistry::setString(RegistryRoot root, const QString &keyPath, const QString &valueName,
-                            const QString &data)
-{
+                            const QString &data) {
     const QString file = fileOf(root);
     if (!canWrite(file))
         return kAccessDenied;
@@ -109,8 +101,7 @@ int FileRegistry::setString(RegistryRoot root, const QString &keyPath, const QSt
 }
 
 std::optional<QString> FileRegistry::readString(RegistryRoot root, const QString &keyPath,
-                                                const QString &valueName)
-{
+                                                const QString &valueName) {
     const QJsonObject values = readStore(fileOf(root))
                                    .value(keyPath.toUpper())
                                    .toObject()

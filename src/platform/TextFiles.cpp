@@ -7,8 +7,7 @@
 
 namespace platform {
 
-QString decodeText(const QByteArray &bytes)
-{
+QString decodeText(const QByteArray &bytes) {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
@@ -19,8 +18,7 @@ QString decodeText(const QByteArray &bytes)
     return QString::fromLatin1(data);
 }
 
-std::optional<QString> readFirstLine(const QString &path)
-{
+std::optional<QString> readFirstLine(const QString &path) {
     QFile file(resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

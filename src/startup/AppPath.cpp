@@ -8,8 +8,7 @@
 const QString kAppPathsKey =
     QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tesmora2.exe");
 
-void SetAppPath()
-{
+void SetAppPath() {
     const QString folder = platform::programFolder();
     QString error;
     if (!SetRegString(platform::RegistryRoot::LocalMachine, kAppPathsKey, QString(),

@@ -4,10 +4,11 @@
 #include "startup/basGlobals.h"
 #include "storage/VbText.h"
 
-QString ArgumentText(const QStringList &arguments) { return arguments.join(QLatin1Char(' ')); }
+QString ArgumentText(const QStringList &arguments) {
+    return arguments.join(QLatin1Char(' '));
+}
 
-StartMode ChooseStartMode(const QString &argumentText)
-{
+StartMode ChooseStartMode(const QString &argumentText) {
     if (argumentText.contains(QStringLiteral("/L32")))
         return StartMode::ShellLauncher;
     const QString upper = vb::upper(argumentText);
@@ -16,15 +17,13 @@ StartMode ChooseStartMode(const QString &argumentText)
     return StartMode::Interactive;
 }
 
-QString ShellLauncherTarget(const QString &argumentText)
-{
+QString ShellLauncherTarget(const QString &argumentText) {
     if (argumentText.size() <= 5)
         return QString();
     return argumentText.mid(4);
 }
 
-SingleSessionRequest ParseSingleSession(const QString &text, const QString &programFolder)
-{
+SingleSessionRequest ParseSingleSession(const QString &text, const QString &programFolder) {
     SingleSessionRequest request;
     const QString dbSwitch = QStringLiteral("/DB:");
     const qsizetype db = text.indexOf(dbSwitch);
@@ -49,8 +48,8 @@ SingleSessionRequest ParseSingleSession(const QString &text, const QString &prog
     } else if (text.contains(QStringLiteral("/EXAM"))) {
         request.kind = SessionKind::Exam;
     } else {
-        request.error = QStringLiteral("Invalid exam type: Must be /STUDY or /EXAM  ")
-                        + basGlobals::BlankLine + QStringLiteral("====>") + text;
+        request.error = QStringLiteral("Invalid exam type: Must be /STUDY or /EXAM  ") +
+                        basGlobals::BlankLine + QStringLiteral("====>") + text;
     }
     return request;
 }

@@ -21,9 +21,9 @@ QString ShellLauncherTarget(const QString &argumentText);
 enum class SessionKind { Study, Exam };
 
 struct SingleSessionRequest {
-    QString error;    // one of the three argument errors, empty when the text parsed
-    QString dbFile;   // the name after "/DB:"
-    QString dbPath;   // the file in the program folder, found without regard to case
+    QString error;       // one of the three argument errors, empty when the text parsed
+    QString dbFile;      // the name after "/DB:"
+    QString dbPath;      // the file in the program folder, found without regard to case
     QString subcategory; // everything after "/SUBCAT:"
     SessionKind kind = SessionKind::Study;
 };

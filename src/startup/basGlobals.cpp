@@ -16,8 +16,7 @@ QString BlankLine = QStringLiteral("\r\n\r\n");
 bool DebugEnabled = false;
 QString CommandLineSubcategory;
 
-void reset()
-{
+void reset() {
     ExamInfo = ExamInfoRecord();
     SettingsText.clear();
     WindowMessage.clear();

@@ -13,12 +13,15 @@ namespace {
 DebugLogSink *g_sink = nullptr;
 }
 
-void setDebugLogSink(DebugLogSink *sink) { g_sink = sink; }
+void setDebugLogSink(DebugLogSink *sink) {
+    g_sink = sink;
+}
 
-DebugLogSink *debugLogSink() { return g_sink; }
+DebugLogSink *debugLogSink() {
+    return g_sink;
+}
 
-QString SystemTimeText()
-{
+QString SystemTimeText() {
     // The locale's long time form, without the time zone.
     static const QString format = [] {
         QString f = QLocale::system().timeFormat(QLocale::LongFormat);
@@ -28,8 +31,7 @@ QString SystemTimeText()
     return QLocale::system().toString(platform::clock().timeOfDay(), format);
 }
 
-void LogDebug(const QString &text)
-{
+void LogDebug(const QString &text) {
     if (!basGlobals::DebugEnabled)
         return;
     const QString line = SystemTimeText() + QStringLiteral(":  ") + text;
@@ -45,14 +47,12 @@ void LogDebug(const QString &text)
         AppendLogFile(line);
 }
 
-QString LogFilePath()
-{
+QString LogFilePath() {
     return platform::resolvePath(
         platform::joinPath(platform::programFolder(), QStringLiteral("tesmora.log")));
 }
 
-void AppendLogFile(const QString &line)
-{
+void AppendLogFile(const QString &line) {
     QFile file(LogFilePath());
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
@@ -60,8 +60,7 @@ void AppendLogFile(const QString &line)
     file.write((stamp + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
 }
 
-QString TrimDebugText(const QString &text)
-{
+QString TrimDebugText(const QString &text) {
     if (text.size() > 15000)
         return text.right(10000);
     return text;

@@ -10,8 +10,7 @@ const QLatin1Char kClose('}');
 const QLatin1Char kEquals('=');
 
 // The raw value of the first item, or nothing when the key is missing.
-std::optional<QString> rawValue(const QString &text, const QString &key, bool exactCase)
-{
+std::optional<QString> rawValue(const QString &text, const QString &key, bool exactCase) {
     const QString needle = kOpen + (exactCase ? key : vb::upper(key)) + kEquals;
     const qsizetype at = (exactCase ? text : vb::upper(text)).indexOf(needle);
     if (at < 0)
@@ -25,8 +24,7 @@ std::optional<QString> rawValue(const QString &text, const QString &key, bool ex
 
 template <class Int>
 Int numeric(const std::optional<QString> &value, vb::Conversion (*convert)(const QString &, Int *),
-            QString *error)
-{
+            QString *error) {
     if (!value)
         return -1;
     Int result = -1;
@@ -45,23 +43,19 @@ Int numeric(const std::optional<QString> &value, vb::Conversion (*convert)(const
 
 } // namespace
 
-QString GetParam(const QString &text, const QString &key)
-{
+QString GetParam(const QString &text, const QString &key) {
     return rawValue(text, key, false).value_or(QString());
 }
 
-qint16 GetParamInt(const QString &text, const QString &key, QString *error)
-{
+qint16 GetParamInt(const QString &text, const QString &key, QString *error) {
     return numeric<qint16>(rawValue(text, key, false), &vb::toInt16, error);
 }
 
-qint32 GetParamLong(const QString &text, const QString &key, QString *error)
-{
+qint32 GetParamLong(const QString &text, const QString &key, QString *error) {
     return numeric<qint32>(rawValue(text, key, true), &vb::toInt32, error);
 }
 
-void SetParam(QString &text, const QString &key, const QString &value)
-{
+void SetParam(QString &text, const QString &key, const QString &value) {
     const QString item = kOpen + key + kEquals + value + kClose;
     const qsizetype at = vb::upper(text).indexOf(kOpen + vb::upper(key) + kEquals);
     if (at < 0) {

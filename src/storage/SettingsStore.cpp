@@ -32,8 +32,7 @@ constexpr char32_t kSurrogateStart = 0xD800;
 constexpr char32_t kSurrogateCount = 0x800;
 constexpr char32_t kScalarCount = 0x110000 - kSurrogateCount;
 
-char32_t shifted(char32_t cp, int delta)
-{
+char32_t shifted(char32_t cp, int delta) {
     if (cp >= kSurrogateStart && cp < kSurrogateStart + kSurrogateCount)
         return cp; // a lone surrogate is not text; leave it alone
     const qint64 index = cp < kSurrogateStart ? cp : cp - kSurrogateCount;
@@ -43,8 +42,7 @@ char32_t shifted(char32_t cp, int delta)
     return char32_t(moved < kSurrogateStart ? moved : moved + kSurrogateCount);
 }
 
-QString shiftText(const QString &text, int delta, bool lineFeedToBlanks)
-{
+QString shiftText(const QString &text, int delta, bool lineFeedToBlanks) {
     QString result;
     result.reserve(text.size());
     const QList<uint> codes = text.toUcs4();
@@ -66,8 +64,7 @@ QString shiftText(const QString &text, int delta, bool lineFeedToBlanks)
 
 } // namespace
 
-QString GetSetting(const QString &text, const QString &key)
-{
+QString GetSetting(const QString &text, const QString &key) {
     const qsizetype at = vb::upper(text).indexOf(kSlash + vb::upper(key) + kEquals);
     if (at < 0)
         return QString();
@@ -78,8 +75,7 @@ QString GetSetting(const QString &text, const QString &key)
     return text.mid(eq + 1, end - eq - 1);
 }
 
-QString GetSettingDefault(const QString &text, const QString &key, const QString &defaultValue)
-{
+QString GetSettingDefault(const QString &text, const QString &key, const QString &defaultValue) {
     const qsizetype at = vb::upper(text).indexOf(kSlash + vb::upper(key));
     if (at < 0)
         return defaultValue;
@@ -92,8 +88,7 @@ QString GetSettingDefault(const QString &text, const QString &key, const QString
     return text.mid(eq + 1, end - eq - 1);
 }
 
-void PutSetting(QString &text, const QString &key, const QString &value)
-{
+void PutSetting(QString &text, const QString &key, const QString &value) {
     const QString entry = kSlash + key + kEquals + value + kBackslash;
     const qsizetype at = vb::upper(text).indexOf(kSlash + vb::upper(key) + kEquals);
     if (at < 0) {
@@ -105,36 +100,40 @@ void PutSetting(QString &text, const QString &key, const QString &value)
     text = text.left(at) + entry + rest;
 }
 
-QString GetSetting(const QString &key) { return GetSetting(basGlobals::SettingsText, key); }
+QString GetSetting(const QString &key) {
+    return GetSetting(basGlobals::SettingsText, key);
+}
 
-QString GetSettingDefault(const QString &key, const QString &defaultValue)
-{
+QString GetSettingDefault(const QString &key, const QString &defaultValue) {
     return GetSettingDefault(basGlobals::SettingsText, key, defaultValue);
 }
 
-void PutSetting(const QString &key, const QString &value)
-{
+void PutSetting(const QString &key, const QString &value) {
     PutSetting(basGlobals::SettingsText, key, value);
 }
 
-QString ScrambleText(const QString &text) { return shiftText(text, kScrambleOffset, false); }
+QString ScrambleText(const QString &text) {
+    return shiftText(text, kScrambleOffset, false);
+}
 
-QString UnscrambleText(const QString &text) { return shiftText(text, -kScrambleOffset, true); }
+QString UnscrambleText(const QString &text) {
+    return shiftText(text, -kScrambleOffset, true);
+}
 
-QString SettingsFilePath()
-{
+QString SettingsFilePath() {
     return platform::resolvePath(
         platform::joinPath(platform::programFolder(), QStringLiteral("TESMORA.INI")));
 }
 
-LoadedSettings LoadSettings()
-{
+LoadedSettings LoadSettings() {
     LoadedSettings loaded;
     const std::optional<QString> line = platform::readFirstLine(SettingsFilePath());
     basGlobals::SettingsText = UnscrambleText(line.value_or(QString()));
 
-    loaded.commentsAddress = GetSettingDefault(QStringLiteral("LVTMAIL"), SettingDefaults::CommentsAddress);
-    loaded.webCaption = GetSettingDefault(QStringLiteral("WEBCAPTION"), SettingDefaults::WebCaption);
+    loaded.commentsAddress =
+        GetSettingDefault(QStringLiteral("LVTMAIL"), SettingDefaults::CommentsAddress);
+    loaded.webCaption =
+        GetSettingDefault(QStringLiteral("WEBCAPTION"), SettingDefaults::WebCaption);
     loaded.webLink = GetSettingDefault(QStringLiteral("WEBLINK"), SettingDefaults::WebLink);
 
     const QString count = GetSetting(QStringLiteral("STUDYNUMQ"));
@@ -158,8 +157,7 @@ LoadedSettings LoadSettings()
     return loaded;
 }
 
-void WriteINI()
-{
+void WriteINI() {
     const QString scrambled = ScrambleText(basGlobals::SettingsText);
     QSaveFile file(SettingsFilePath());
     if (!file.open(QIODevice::WriteOnly)) {

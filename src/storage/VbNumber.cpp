@@ -7,8 +7,7 @@ namespace vb {
 
 namespace {
 
-std::optional<double> radixValue(const QString &digits, int radix)
-{
+std::optional<double> radixValue(const QString &digits, int radix) {
     if (digits.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -23,8 +22,7 @@ std::optional<double> radixValue(const QString &digits, int radix)
 
 } // namespace
 
-std::optional<double> numericValue(const QString &text)
-{
+std::optional<double> numericValue(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -75,10 +73,11 @@ std::optional<double> numericValue(const QString &text)
     return value;
 }
 
-bool isNumeric(const QString &text) { return numericValue(text).has_value(); }
+bool isNumeric(const QString &text) {
+    return numericValue(text).has_value();
+}
 
-double roundHalfEven(double value)
-{
+double roundHalfEven(double value) {
     const double floor = std::floor(value);
     const double diff = value - floor;
     if (diff > 0.5)
@@ -88,25 +87,27 @@ double roundHalfEven(double value)
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-template <class Int> static Conversion convert(const QString &text, Int *out)
-{
+template <class Int> static Conversion convert(const QString &text, Int *out) {
     const std::optional<double> value = numericValue(text);
     if (!value)
         return Conversion::NotNumeric;
     const double rounded = roundHalfEven(*value);
-    if (rounded < double(std::numeric_limits<Int>::min())
-        || rounded > double(std::numeric_limits<Int>::max()))
+    if (rounded < double(std::numeric_limits<Int>::min()) ||
+        rounded > double(std::numeric_limits<Int>::max()))
         return Conversion::Overflow;
     if (out)
         *out = Int(rounded);
     return Conversion::Ok;
 }
 
-Conversion toInt16(const QString &text, qint16 *out) { return convert(text, out); }
-Conversion toInt32(const QString &text, qint32 *out) { return convert(text, out); }
+Conversion toInt16(const QString &text, qint16 *out) {
+    return convert(text, out);
+}
+Conversion toInt32(const QString &text, qint32 *out) {
+    return convert(text, out);
+}
 
-qint16 settingInt(const QString &text)
-{
+qint16 settingInt(const QString &text) {
     qint16 value = 0;
     return toInt16(text, &value) == Conversion::Ok ? value : 0;
 }

@@ -16,8 +16,7 @@ private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() { h.reset(); }
 
-    void resolveWithoutCase()
-    {
+    void resolveWithoutCase() {
         const QString file = h->writeFile(QStringLiteral("Pics/Diagram.PNG"), "x");
         QCOMPARE(platform::resolvePath(h->path(QStringLiteral("pics/diagram.png"))), file);
         QCOMPARE(platform::resolvePath(h->path(QStringLiteral("PICS/DIAGRAM.PNG"))), file);
@@ -28,15 +27,13 @@ private slots:
         QVERIFY(!platform::pathExists(QString()));
     }
 
-    void resolvePrefersExactName()
-    {
+    void resolvePrefersExactName() {
         h->writeFile(QStringLiteral("a.txt"), "lower");
         const QString upper = h->writeFile(QStringLiteral("A.TXT"), "upper");
         QCOMPARE(platform::resolvePath(upper), upper);
     }
 
-    void listFilesWithoutCase()
-    {
+    void listFilesWithoutCase() {
         h->writeFile(QStringLiteral("exam2.rec"), "");
         h->writeFile(QStringLiteral("EXAM1.REC"), "");
         h->writeFile(QStringLiteral("notes.txt"), "");
@@ -45,24 +42,31 @@ private slots:
                                      h->path(QStringLiteral("exam2.rec"))}));
     }
 
-    void privateProfile_data()
-    {
+    void privateProfile_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("buffer");
         QTest::addColumn<QString>("value");
-        QTest::newRow("exact") << "Docs" << "Count" << 255 << "3";
-        QTest::newRow("any case") << "DOCS" << "count" << 255 << "3";
-        QTest::newRow("trimmed and unquoted") << "Docs" << "Title" << 255 << "User Guide";
-        QTest::newRow("first wins") << "Docs" << "Dup" << 255 << "one";
-        QTest::newRow("missing key") << "Docs" << "None" << 255 << "def";
-        QTest::newRow("missing section") << "Other" << "Count" << 255 << "def";
-        QTest::newRow("key of another section") << "Docs" << "Only" << 255 << "def";
-        QTest::newRow("truncated to buffer") << "Docs" << "Title" << 5 << "User";
-        QTest::newRow("comment skipped") << "Docs" << ";Hidden" << 255 << "def";
+        QTest::newRow("exact") << "Docs"
+                               << "Count" << 255 << "3";
+        QTest::newRow("any case") << "DOCS"
+                                  << "count" << 255 << "3";
+        QTest::newRow("trimmed and unquoted") << "Docs"
+                                              << "Title" << 255 << "User Guide";
+        QTest::newRow("first wins") << "Docs"
+                                    << "Dup" << 255 << "one";
+        QTest::newRow("missing key") << "Docs"
+                                     << "None" << 255 << "def";
+        QTest::newRow("missing section") << "Other"
+                                         << "Count" << 255 << "def";
+        QTest::newRow("key of another section") << "Docs"
+                                                << "Only" << 255 << "def";
+        QTest::newRow("truncated to buffer") << "Docs"
+                                             << "Title" << 5 << "User";
+        QTest::newRow("comment skipped") << "Docs"
+                                         << ";Hidden" << 255 << "def";
     }
-    void privateProfile()
-    {
+    void privateProfile() {
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(int, buffer);
@@ -80,16 +84,15 @@ private slots:
                  value);
     }
 
-    void privateProfileMissingFile()
-    {
+    void privateProfileMissingFile() {
         platform::IniFileProfile real;
         QCOMPARE(real.getPrivateProfileString(QStringLiteral("a"), QStringLiteral("b"),
-                                              QStringLiteral("def  "), h->path(QStringLiteral("no.ini"))),
+                                              QStringLiteral("def  "),
+                                              h->path(QStringLiteral("no.ini"))),
                  QStringLiteral("def"));
     }
 
-    void fileRegistry()
-    {
+    void fileRegistry() {
         platform::FileRegistry store(h->path(QStringLiteral("machine/reg.json")),
                                      h->path(QStringLiteral("user/reg.json")));
         const auto root = platform::RegistryRoot::LocalMachine;
@@ -102,19 +105,18 @@ private slots:
                  std::optional<QString>(QStringLiteral("/opt/u")));
         QCOMPARE(store.readString(root, key, QString()),
                  std::optional<QString>(QStringLiteral("/opt/t/tesmora2")));
-        QCOMPARE(store.readString(platform::RegistryRoot::CurrentUser, key, QString()), std::nullopt);
+        QCOMPARE(store.readString(platform::RegistryRoot::CurrentUser, key, QString()),
+                 std::nullopt);
     }
 
-    void fileRegistryRefusal()
-    {
+    void fileRegistryRefusal() {
         // A store whose folder cannot be made (a file stands in the way) refuses the write.
         h->writeFile(QStringLiteral("blocked"), "file");
         platform::FileRegistry store(h->path(QStringLiteral("blocked/reg.json")), QString());
         QCOMPARE(store.createKey(platform::RegistryRoot::LocalMachine, QStringLiteral("K")), 5);
     }
 
-    void numbers_data()
-    {
+    void numbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("numeric");
         QTest::addColumn<int>("int16");
@@ -133,8 +135,7 @@ private slots:
         QTest::newRow("just a point") << "." << false << 0;
         QTest::newRow("out of range") << "32768" << true << 0;
     }
-    void numbers()
-    {
+    void numbers() {
         QFETCH(QString, text);
         QFETCH(bool, numeric);
         QFETCH(int, int16);
@@ -142,8 +143,7 @@ private slots:
         QCOMPARE(int(vb::settingInt(text)), int16);
     }
 
-    void decodeText()
-    {
+    void decodeText() {
         QCOMPARE(platform::decodeText("caf\xc3\xa9"), QString::fromUtf8("café"));
         QCOMPARE(platform::decodeText("caf\xe9"), QString::fromUtf8("café"));
         QCOMPARE(platform::decodeText("\xEF\xBB\xBFx"), QStringLiteral("x"));

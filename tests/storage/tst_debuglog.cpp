@@ -13,8 +13,7 @@ struct RecordingSink : DebugLogSink {
     QStringList lines;
     QList<bool> refreshes;
     bool toFile = false;
-    void appendLine(const QString &line, bool refreshNow) override
-    {
+    void appendLine(const QString &line, bool refreshNow) override {
         lines << line;
         refreshes << refreshNow;
     }
@@ -30,8 +29,7 @@ private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() { h.reset(); }
 
-    void offDoesNothing()
-    {
+    void offDoesNothing() {
         RecordingSink sink;
         setDebugLogSink(&sink);
         PutSetting(QStringLiteral("DEBUGLOG"), QStringLiteral("Y"));
@@ -42,8 +40,7 @@ private slots:
         QCOMPARE(h->random->draws, 0);
     }
 
-    void lineFormatsAndFile()
-    {
+    void lineFormatsAndFile() {
         RecordingSink sink;
         setDebugLogSink(&sink);
         basGlobals::DebugEnabled = true;
@@ -63,8 +60,7 @@ private slots:
         QVERIFY(SystemTimeText().contains(QStringLiteral("23:45")));
     }
 
-    void withoutWindowTheSettingDecides()
-    {
+    void withoutWindowTheSettingDecides() {
         basGlobals::DebugEnabled = true;
         LogDebug(QStringLiteral("quiet"));
         QVERIFY(!QFile::exists(h->path(QStringLiteral("tesmora.log"))));
@@ -73,15 +69,13 @@ private slots:
         QVERIFY(h->readFile(QStringLiteral("tesmora.log")).endsWith("loud\n"));
     }
 
-    void unwritableLogIsSilent()
-    {
+    void unwritableLogIsSilent() {
         QDir(h->folder()).mkdir(QStringLiteral("tesmora.log"));
         AppendLogFile(QStringLiteral("nowhere")); // must simply not crash or throw
         QVERIFY(QFileInfo(h->path(QStringLiteral("tesmora.log"))).isDir());
     }
 
-    void trimming()
-    {
+    void trimming() {
         QString text;
         for (int i = 0; i < 15000; ++i)
             text += QChar('a' + i % 26);

@@ -16,49 +16,70 @@ private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() { h.reset(); }
 
-    void getSetting_data()
-    {
+    void getSetting_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("lower-case key") << "/STUDYNUMQ=30\\" << "studynumq" << "30";
-        QTest::newRow("missing") << "/STUDYNUMQ=30\\" << "DEFTESTSIM" << "";
-        QTest::newRow("value with =") << "/A=b=c\\/B=1\\" << "A" << "b=c";
-        QTest::newRow("value with /") << "/WEBLINK=http://x/y\\" << "WEBLINK" << "http://x/y";
-        QTest::newRow("no closing backslash") << "/A=1\\/B=tail" << "B" << "tail";
-        QTest::newRow("prefix key needs =") << "/WEBLINK=x\\/WEB=y\\" << "WEB" << "y";
-        QTest::newRow("first occurrence") << "/K=1\\/K=2\\" << "K" << "1";
-        QTest::newRow("empty text") << "" << "K" << "";
+        QTest::newRow("lower-case key") << "/STUDYNUMQ=30\\"
+                                        << "studynumq"
+                                        << "30";
+        QTest::newRow("missing") << "/STUDYNUMQ=30\\"
+                                 << "DEFTESTSIM"
+                                 << "";
+        QTest::newRow("value with =") << "/A=b=c\\/B=1\\"
+                                      << "A"
+                                      << "b=c";
+        QTest::newRow("value with /") << "/WEBLINK=http://x/y\\"
+                                      << "WEBLINK"
+                                      << "http://x/y";
+        QTest::newRow("no closing backslash") << "/A=1\\/B=tail"
+                                              << "B"
+                                              << "tail";
+        QTest::newRow("prefix key needs =") << "/WEBLINK=x\\/WEB=y\\"
+                                            << "WEB"
+                                            << "y";
+        QTest::newRow("first occurrence") << "/K=1\\/K=2\\"
+                                          << "K"
+                                          << "1";
+        QTest::newRow("empty text") << ""
+                                    << "K"
+                                    << "";
     }
-    void getSetting()
-    {
+    void getSetting() {
         QFETCH(QString, text);
         QFETCH(QString, key);
         QFETCH(QString, value);
         QCOMPARE(GetSetting(text, key), value);
     }
 
-    void getSettingDefault_data()
-    {
+    void getSettingDefault_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("found") << "/LVTMAIL=a@b\\" << "lvtmail" << "a@b";
-        QTest::newRow("missing gives default") << "/X=1\\" << "LVTMAIL" << "DEF";
-        QTest::newRow("prefix finds longer key") << "/WEBLINK=x\\/WEB=y\\" << "WEB" << "x";
-        QTest::newRow("no backslash gives default") << "/LVTMAIL=a@b" << "LVTMAIL" << "DEF";
-        QTest::newRow("empty value") << "/LVTMAIL=\\" << "LVTMAIL" << "";
+        QTest::newRow("found") << "/LVTMAIL=a@b\\"
+                               << "lvtmail"
+                               << "a@b";
+        QTest::newRow("missing gives default") << "/X=1\\"
+                                               << "LVTMAIL"
+                                               << "DEF";
+        QTest::newRow("prefix finds longer key") << "/WEBLINK=x\\/WEB=y\\"
+                                                 << "WEB"
+                                                 << "x";
+        QTest::newRow("no backslash gives default") << "/LVTMAIL=a@b"
+                                                    << "LVTMAIL"
+                                                    << "DEF";
+        QTest::newRow("empty value") << "/LVTMAIL=\\"
+                                     << "LVTMAIL"
+                                     << "";
     }
-    void getSettingDefault()
-    {
+    void getSettingDefault() {
         QFETCH(QString, text);
         QFETCH(QString, key);
         QFETCH(QString, value);
         QCOMPARE(GetSettingDefault(text, key, QStringLiteral("DEF")), value);
     }
 
-    void putSetting()
-    {
+    void putSetting() {
         QString text;
         PutSetting(text, QStringLiteral("Key"), QStringLiteral("value"));
         QCOMPARE(text, QStringLiteral("/Key=value\\"));
@@ -72,16 +93,14 @@ private slots:
         QCOMPARE(text, QStringLiteral("/KEY=new=v\\/other=3\\{LeftfrmNotes=120}"));
     }
 
-    void scrambleRoundTrip_data()
-    {
+    void scrambleRoundTrip_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << "/STUDYNUMQ=30\\/DEFTESTSIM=TRUE\\";
         QTest::newRow("accents") << QString::fromUtf8("/NAME=Zoë Ångström\\");
         QTest::newRow("cjk and emoji") << QString::fromUtf8("試験 \U0001F600 ok");
         QTest::newRow("edges") << QString::fromUcs4(U"\u0000\u0001\uD7FF\uE000\U0010FFFF", 5);
     }
-    void scrambleRoundTrip()
-    {
+    void scrambleRoundTrip() {
         QFETCH(QString, text);
         const QString scrambled = ScrambleText(text);
         QVERIFY(scrambled != text);
@@ -90,17 +109,15 @@ private slots:
         QCOMPARE(UnscrambleText(QString::fromUtf8(scrambled.toUtf8())), text);
     }
 
-    void scrambleIsACharacterShift()
-    {
-        QCOMPARE(ScrambleText(QStringLiteral("AB\\")),
-                 QString(QChar('A' + kScrambleOffset)) + QChar('B' + kScrambleOffset)
-                     + QChar('\\' + kScrambleOffset));
+    void scrambleIsACharacterShift() {
+        QCOMPARE(ScrambleText(QStringLiteral("AB\\")), QString(QChar('A' + kScrambleOffset)) +
+                                                           QChar('B' + kScrambleOffset) +
+                                                           QChar('\\' + kScrambleOffset));
         // A line feed in scrambled text turns into five blanks.
         QCOMPARE(UnscrambleText(QStringLiteral("F\nF")), QStringLiteral("A     A"));
     }
 
-    void fileRoundTrip()
-    {
+    void fileRoundTrip() {
         basGlobals::SettingsText = QString::fromUtf8("/STUDYNUMQ=42\\/DEFTESTSIM=FLASH\\/N=Zoë\\");
         WriteINI();
         const QByteArray raw = h->readFile(QStringLiteral("TESMORA.INI"));
@@ -114,8 +131,7 @@ private slots:
         QCOMPARE(loaded.defaultMode, TestingMode::Flash);
     }
 
-    void writeReplacesWholeFileAndFindsAnyCase()
-    {
+    void writeReplacesWholeFileAndFindsAnyCase() {
         h->writeFile(QStringLiteral("tesmora.ini"),
                      ScrambleText(QStringLiteral("/OLD=1\\")).toUtf8() + "\r\n");
         LoadSettings();
@@ -128,8 +144,7 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("OLD")), QStringLiteral("2"));
     }
 
-    void writeFailureIsLogged()
-    {
+    void writeFailureIsLogged() {
         // A folder in the file's place cannot be replaced, not even by root.
         QDir(h->folder()).mkdir(QStringLiteral("TESMORA.INI"));
         basGlobals::DebugEnabled = true;
@@ -148,8 +163,7 @@ private slots:
         QVERIFY(QFileInfo(h->path(QStringLiteral("TESMORA.INI"))).isDir());
     }
 
-    void loadSettingsQuestionCount_data()
-    {
+    void loadSettingsQuestionCount_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("after");
@@ -162,8 +176,7 @@ private slots:
         QTest::newRow("missing") << "" << 30 << "30";
         QTest::newRow("huge") << "/STUDYNUMQ=99999\\" << 30 << "30";
     }
-    void loadSettingsQuestionCount()
-    {
+    void loadSettingsQuestionCount() {
         QFETCH(QString, stored);
         QFETCH(int, count);
         QFETCH(QString, after);
@@ -173,8 +186,7 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("STUDYNUMQ")), after);
     }
 
-    void loadSettingsDefaults()
-    {
+    void loadSettingsDefaults() {
         // No file: empty settings, every default.
         const LoadedSettings loaded = LoadSettings();
         QCOMPARE(basGlobals::SettingsText, QStringLiteral("/STUDYNUMQ=30\\"));
@@ -184,8 +196,7 @@ private slots:
         QCOMPARE(loaded.defaultMode, TestingMode::Study);
     }
 
-    void loadSettingsModes_data()
-    {
+    void loadSettingsModes_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("mode");
         QTest::newRow("TRUE") << "TRUE" << int(TestingMode::Simulated);
@@ -194,12 +205,12 @@ private slots:
         QTest::newRow("FALSE") << "FALSE" << int(TestingMode::Study);
         QTest::newRow("lower case is not a mode") << "flash" << int(TestingMode::Study);
     }
-    void loadSettingsModes()
-    {
+    void loadSettingsModes() {
         QFETCH(QString, value);
         QFETCH(int, mode);
-        h->writeFile(QStringLiteral("TESMORA.INI"),
-                     ScrambleText(QStringLiteral("/DEFTESTSIM=") + value + QLatin1Char('\\')).toUtf8());
+        h->writeFile(
+            QStringLiteral("TESMORA.INI"),
+            ScrambleText(QStringLiteral("/DEFTESTSIM=") + value + QLatin1Char('\\')).toUtf8());
         QCOMPARE(int(LoadSettings().defaultMode), mode);
     }
 };

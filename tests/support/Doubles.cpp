@@ -4,8 +4,7 @@
 
 using namespace platform;
 
-MsgAnswer MessageBoxDouble::ask(const MessageRequest &request)
-{
+MsgAnswer MessageBoxDouble::ask(const MessageRequest &request) {
     shown << request;
     if (onShow)
         onShow(request);
@@ -15,39 +14,34 @@ MsgAnswer MessageBoxDouble::ask(const MessageRequest &request)
     return options.value(request.defaultButton - 1, options.first());
 }
 
-QStringList MessageBoxDouble::texts() const
-{
+QStringList MessageBoxDouble::texts() const {
     QStringList result;
     for (const MessageRequest &r : shown)
         result << r.text;
     return result;
 }
 
-std::optional<QString> FileDialogDouble::getOpenFileName(const FileOpenRequest &request)
-{
+std::optional<QString> FileDialogDouble::getOpenFileName(const FileOpenRequest &request) {
     requests << request;
     if (answers.isEmpty())
         return std::nullopt;
     return answers.takeFirst();
 }
 
-std::optional<FontChoice> FontDialogDouble::chooseFont(const FontChoice &initial)
-{
+std::optional<FontChoice> FontDialogDouble::chooseFont(const FontChoice &initial) {
     requests << initial;
     if (answers.isEmpty())
         return std::nullopt;
     return answers.takeFirst();
 }
 
-int ShellDouble::openTarget(const QString &target, const QString &workingDir)
-{
+int ShellDouble::openTarget(const QString &target, const QString &workingDir) {
     opened << target;
     openedIn << workingDir;
     return openCodes.isEmpty() ? 42 : openCodes.takeFirst();
 }
 
-qint64 ShellDouble::startProgram(const QString &commandLine, QString *error)
-{
+qint64 ShellDouble::startProgram(const QString &commandLine, QString *error) {
     started << commandLine;
     const qint64 result = startResults.isEmpty() ? 1000 + started.size() : startResults.takeFirst();
     if (result == 0 && error)
@@ -55,8 +49,7 @@ qint64 ShellDouble::startProgram(const QString &commandLine, QString *error)
     return result;
 }
 
-double RandomDouble::next()
-{
+double RandomDouble::next() {
     ++draws;
     if (!values.isEmpty())
         return values.takeFirst();
@@ -65,18 +58,18 @@ double RandomDouble::next()
 }
 
 namespace {
-QString regId(RegistryRoot root, const QString &key, const QString &name)
-{
-    return QString::number(int(root)) + QLatin1Char('|') + key.toUpper() + QLatin1Char('|')
-           + name.toUpper();
+QString regId(RegistryRoot root, const QString &key, const QString &name) {
+    return QString::number(int(root)) + QLatin1Char('|') + key.toUpper() + QLatin1Char('|') +
+           name.toUpper();
 }
 } // namespace
 
-int RegistryDouble::createKey(RegistryRoot, const QString &) { return createKeyCode; }
+int RegistryDouble::createKey(RegistryRoot, const QString &) {
+    return createKeyCode;
+}
 
 int RegistryDouble::setString(RegistryRoot root, const QString &keyPath, const QString &valueName,
-                              const QString &data)
-{
+                              const QString &data) {
     if (setStringCode != 0)
         return setStringCode;
     values.insert(regId(root, keyPath, valueName), data);
@@ -84,8 +77,7 @@ int RegistryDouble::setString(RegistryRoot root, const QString &keyPath, const Q
 }
 
 std::optional<QString> RegistryDouble::readString(RegistryRoot root, const QString &keyPath,
-                                                  const QString &valueName)
-{
+                                                  const QString &valueName) {
     const QString id = regId(root, keyPath, valueName);
     if (!values.contains(id))
         return std::nullopt;
@@ -93,9 +85,8 @@ std::optional<QString> RegistryDouble::readString(RegistryRoot root, const QStri
 }
 
 QString ProfileDouble::getPrivateProfileString(const QString &section, const QString &key,
-                                               const QString &defaultValue,
-                                               const QString &fileName, int bufferLength)
-{
+                                               const QString &defaultValue, const QString &fileName,
+                                               int bufferLength) {
     asked << fileName;
     QString text;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {

@@ -55,8 +55,7 @@ public:
     QDateTime now() override { return current; }
     qint64 tickCount() override { return ticks; }
     void pause(int milliseconds) override { advance(milliseconds); }
-    void advance(qint64 milliseconds)
-    {
+    void advance(qint64 milliseconds) {
         ticks += milliseconds;
         current = current.addMSecs(milliseconds);
     }

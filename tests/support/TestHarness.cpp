@@ -10,8 +10,7 @@
 #include <QTest>
 
 namespace {
-template <class T, class Install> T *put(Install install)
-{
+template <class T, class Install> T *put(Install install) {
     auto owned = std::make_unique<T>();
     T *raw = owned.get();
     install(std::move(owned));
@@ -19,8 +18,7 @@ template <class T, class Install> T *put(Install install)
 }
 } // namespace
 
-TestHarness::TestHarness()
-{
+TestHarness::TestHarness() {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(m_dir.isValid(), "no temporary folder");
     basGlobals::reset();
@@ -40,17 +38,17 @@ TestHarness::TestHarness()
     QDir().mkpath(m_dir.path() + QStringLiteral("/temp"));
 }
 
-TestHarness::~TestHarness()
-{
+TestHarness::~TestHarness() {
     setDebugLogSink(nullptr);
     basGlobals::reset();
     platform::resetServices();
 }
 
-QString TestHarness::path(const QString &name) const { return m_dir.filePath(name); }
+QString TestHarness::path(const QString &name) const {
+    return m_dir.filePath(name);
+}
 
-QString TestHarness::writeFile(const QString &name, const QByteArray &content) const
-{
+QString TestHarness::writeFile(const QString &name, const QByteArray &content) const {
     const QString target = path(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile file(target);
@@ -60,23 +58,21 @@ QString TestHarness::writeFile(const QString &name, const QByteArray &content) c
     return target;
 }
 
-QByteArray TestHarness::readFile(const QString &name) const
-{
+QByteArray TestHarness::readFile(const QString &name) const {
     QFile file(path(name));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
 }
 
-QString TestHarness::copyStaged(const QString &name, const QString &as) const
-{
+QString TestHarness::copyStaged(const QString &name, const QString &as) const {
     const QString source = QStringLiteral(TESMORA_STAGE_DIR "/") + name;
     const QString target = path(as.isEmpty() ? name : as);
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
     if (!QFile::copy(source, target))
         qFatal("cannot copy staged file %s", qPrintable(source));
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                 | QFile::ReadOther);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                 QFile::ReadOther);
     return target;
 }

@@ -15,8 +15,7 @@ namespace platform {
 
 namespace {
 
-QMessageBox::StandardButton qtButton(MsgAnswer answer)
-{
+QMessageBox::StandardButton qtButton(MsgAnswer answer) {
     switch (answer) {
     case MsgAnswer::OK:
         return QMessageBox::Ok;
@@ -36,8 +35,7 @@ QMessageBox::StandardButton qtButton(MsgAnswer answer)
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon qtIcon(MsgIcon icon)
-{
+QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::Critical:
         return QMessageBox::Critical;
@@ -55,8 +53,7 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 } // namespace
 
-MsgAnswer QtMessageBox::ask(const MessageRequest &request)
-{
+MsgAnswer QtMessageBox::ask(const MessageRequest &request) {
     QMessageBox box(qtIcon(request.icon), request.caption, QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Message texts break lines with CR LF; plain text keeps them as written.
@@ -78,8 +75,7 @@ MsgAnswer QtMessageBox::ask(const MessageRequest &request)
     return index < 0 ? escapeAnswer(request.buttons) : answers.at(index);
 }
 
-QString qtFileFilter(const QString &classicFilter)
-{
+QString qtFileFilter(const QString &classicFilter) {
     const QStringList parts = classicFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -90,8 +86,7 @@ QString qtFileFilter(const QString &classicFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> QtFileDialog::getOpenFileName(const FileOpenRequest &request)
-{
+std::optional<QString> QtFileDialog::getOpenFileName(const FileOpenRequest &request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString filter = qtFileFilter(request.filter);
@@ -107,8 +102,7 @@ std::optional<QString> QtFileDialog::getOpenFileName(const FileOpenRequest &requ
     return dialog.selectedFiles().first();
 }
 
-std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial)
-{
+std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial) {
     QFont font(initial.name);
     font.setPointSizeF(initial.size > 0 ? initial.size : 8.25);
     font.setBold(initial.bold);
@@ -120,8 +114,7 @@ std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial)
     return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
 }
 
-int DesktopShell::openTarget(const QString &target, const QString &workingDir)
-{
+int DesktopShell::openTarget(const QString &target, const QString &workingDir) {
     QUrl url = QUrl::fromUserInput(target, workingDir, QUrl::AssumeLocalFile);
     if (url.isLocalFile()) {
         const QFileInfo info(url.toLocalFile());
@@ -133,8 +126,7 @@ int DesktopShell::openTarget(const QString &target, const QString &workingDir)
     return QDesktopServices::openUrl(url) ? 42 : 31;
 }
 
-qint64 DesktopShell::startProgram(const QString &commandLine, QString *error)
-{
+qint64 DesktopShell::startProgram(const QString &commandLine, QString *error) {
     QStringList parts = QProcess::splitCommand(commandLine);
     if (parts.isEmpty()) {
         if (error)
@@ -151,8 +143,7 @@ qint64 DesktopShell::startProgram(const QString &commandLine, QString *error)
     return pid > 0 ? pid : 1;
 }
 
-void installGuiServices()
-{
+void installGuiServices() {
     installMessageBox(std::make_unique<QtMessageBox>());
     installFileDialog(std::make_unique<QtFileDialog>());
     installFontDialog(std::make_unique<QtFontDialog>());

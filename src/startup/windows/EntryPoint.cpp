@@ -16,37 +16,33 @@
 
 namespace {
 
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-           || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void errorBox(const QString &text)
-{
+void errorBox(const QString &text) {
     platform::msgBox(text, platform::MsgIcon::Critical, platform::MsgButtons::OK,
                      basGlobals::AppTitle);
 }
 
 } // namespace
 
-void RunShellLauncher(const QString &argumentText)
-{
+void RunShellLauncher(const QString &argumentText) {
     const QString target = ShellLauncherTarget(argumentText);
     if (target.isEmpty())
         return;
     QString errorText;
     qint16 errorNumber = 0;
     if (!LaunchDoc(target, &errorText, &errorNumber, QStringLiteral("Shell")))
-        errorBox(QStringLiteral("Shell Launcher: ") + QString::number(errorNumber)
-                 + QStringLiteral(": ") + errorText);
+        errorBox(QStringLiteral("Shell Launcher: ") + QString::number(errorNumber) +
+                 QStringLiteral(": ") + errorText);
 }
 
 namespace {
 
-int runInteractive(QApplication &app)
-{
+int runInteractive(QApplication &app) {
     auto *main = new fMain;
     if (!main->InitForm()) {
         delete main;
@@ -59,17 +55,15 @@ int runInteractive(QApplication &app)
 
 } // namespace
 
-void StartupErrorBox(int number, const QString &source, const QString &description)
-{
-    platform::msgBox(QStringLiteral("Error Number:") + QString::number(number)
-                         + QStringLiteral("\rError Source:basGlobals:") + source
-                         + QStringLiteral("\rError Description:") + description,
+void StartupErrorBox(int number, const QString &source, const QString &description) {
+    platform::msgBox(QStringLiteral("Error Number:") + QString::number(number) +
+                         QStringLiteral("\rError Source:basGlobals:") + source +
+                         QStringLiteral("\rError Description:") + description,
                      platform::MsgIcon::Critical, platform::MsgButtons::OK,
                      QStringLiteral("Tesmora"));
 }
 
-bool RunCommandLineSession(const QString &upperText)
-{
+bool RunCommandLineSession(const QString &upperText) {
     const SingleSessionRequest request = ParseSingleSession(upperText, platform::programFolder());
     if (!request.error.isEmpty()) {
         errorBox(request.error);
@@ -88,12 +82,12 @@ bool RunCommandLineSession(const QString &upperText)
     const bool study = request.kind == SessionKind::Study;
     if (!main->RunSingleSubcatSession(study ? QStringLiteral("STUDY") : QStringLiteral("EXAM")))
         return false;
-    basGlobals::WindowMessage = study ? QStringLiteral("{SIM=FALSE}") : QStringLiteral("{SIM=TRUE}");
+    basGlobals::WindowMessage =
+        study ? QStringLiteral("{SIM=FALSE}") : QStringLiteral("{SIM=TRUE}");
     return main->ShowQuestionWindow();
 }
 
-int RunTesmora(int argc, char **argv)
-{
+int RunTesmora(int argc, char **argv) {
     if (!hasDisplay()) {
         std::fputs("tesmora2: no display found: start it inside a desktop session "
                    "(DISPLAY or WAYLAND_DISPLAY is not set).\n",

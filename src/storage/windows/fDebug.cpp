@@ -12,8 +12,7 @@
 using platform::twipsToPixels;
 
 namespace {
-QWidget *findMainWindow()
-{
+QWidget *findMainWindow() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         if (w->objectName() == QStringLiteral("fMain"))
@@ -23,8 +22,7 @@ QWidget *findMainWindow()
 }
 } // namespace
 
-fDebug::fDebug(QWidget *anchor)
-{
+fDebug::fDebug(QWidget *anchor) {
     setObjectName(QStringLiteral("fDebug"));
     setWindowTitle(QStringLiteral("Debug"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,8 +51,7 @@ fDebug::fDebug(QWidget *anchor)
     }
 }
 
-void fDebug::placeUnder(QWidget *anchor)
-{
+void fDebug::placeUnder(QWidget *anchor) {
     const QRect frame = anchor->frameGeometry();
     int top = frame.bottom() + 1;
     const QScreen *screen = anchor->screen() ? anchor->screen() : QApplication::primaryScreen();
@@ -63,8 +60,7 @@ void fDebug::placeUnder(QWidget *anchor)
     move(frame.left(), top);
 }
 
-void fDebug::appendText(const QString &text, bool refreshNow)
-{
+void fDebug::appendText(const QString &text, bool refreshNow) {
     m_text = TrimDebugText(m_text + text);
     QString shown = m_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -78,29 +74,27 @@ void fDebug::appendText(const QString &text, bool refreshNow)
         txtDebug->repaint();
 }
 
-bool fDebug::logToFile() const { return chkLog->isChecked(); }
+bool fDebug::logToFile() const {
+    return chkLog->isChecked();
+}
 
-void fDebug::onLogToggled(bool checked)
-{
+void fDebug::onLogToggled(bool checked) {
     PutSetting(QStringLiteral("DEBUGLOG"), checked ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
-void fDebug::closeByProgram()
-{
+void fDebug::closeByProgram() {
     m_closingByProgram = true;
     close();
 }
 
-void fDebug::closeEvent(QCloseEvent *event)
-{
+void fDebug::closeEvent(QCloseEvent *event) {
     basGlobals::DebugEnabled = false;
     if (!m_closingByProgram)
         PutSetting(QStringLiteral("SHOWDEBUG"), QStringLiteral("N"));
     event->accept();
 }
 
-void fDebug::resizeEvent(QResizeEvent *event)
-{
+void fDebug::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (!txtDebug)
         return;
@@ -111,8 +105,7 @@ void fDebug::resizeEvent(QResizeEvent *event)
         txtDebug->resize(width() - twipsToPixels(360), txtDebug->height());
 }
 
-void DebugWindowSink::appendLine(const QString &line, bool refreshNow)
-{
+void DebugWindowSink::appendLine(const QString &line, bool refreshNow) {
     if (!m_window) {
         m_window = new fDebug(findMainWindow());
         m_window->show();
@@ -120,16 +113,16 @@ void DebugWindowSink::appendLine(const QString &line, bool refreshNow)
     m_window->appendText(line, refreshNow);
 }
 
-bool DebugWindowSink::logToFile() const { return m_window && m_window->logToFile(); }
+bool DebugWindowSink::logToFile() const {
+    return m_window && m_window->logToFile();
+}
 
-void DebugWindowSink::closeWindow()
-{
+void DebugWindowSink::closeWindow() {
     if (m_window)
         m_window->closeByProgram();
 }
 
-DebugWindowSink &DebugWindowSink::instance()
-{
+DebugWindowSink &DebugWindowSink::instance() {
     static DebugWindowSink sink;
     return sink;
 }
