@@ -1,8 +1,32 @@
 #pragma once
 
-#include <QMainWindow>
+#include "mainwindow/ExamOpening.h"
 
-// The home screen: title, subcategories, testing modes, task buttons and menus.
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+class QKeyEvent;
+namespace platform {
+class FxImage;
+class FxLabel;
+class KeyPreview;
+} // namespace platform
+
+// The home screen: title banner, the open exam's subcategories, the testing modes with the
+// question count and Start, task buttons, Change Exam and Exit, the web and credits links,
+// and the menu bar. It owns the open exam.
 class fMain : public QMainWindow {
     Q_OBJECT
 
@@ -11,14 +35,140 @@ public:
     ~fMain() override;
 
     // Prepares the window; in interactive use it ends by opening an exam. False when no exam
-    // could be opened and the program should end.
+    // was opened and the program ends.
     bool InitForm();
     // Opens an exam: "SINGLE" opens the one named in ExamInfo, anything else asks first.
+    // False when no exam was chosen; an exam that cannot be opened ends the program.
     bool OpenDB(const QString &mode);
-    // Fills ExamInfo from the database file at ExamInfo's path (single-session mode).
+    // Lets the user choose an exam; true when one was chosen.
+    bool ChangeDb();
+    // Fills ExamInfo from the database file at ExamInfo's path (single-session mode). Errors
+    // are left to the opening that follows.
     static void ReadExamInfo();
     bool RunSingleSubcatSession(const QString &kind);
     // Opens the question window for the list in QArray (single-session mode).
     bool ShowQuestionWindow();
     void DisableLoadTimer();
+
+    void FillSubcategories();
+    void ShowSubcategoryGroup(const QString &group);
+    // Study sessions and flash cards: the Start actions and the list builder.
+    void StartStudySession();
+    void StartFlashCards();
+    bool BuildStudyQuestionList(int n, const QString &subcategoryText);
+    // Hides the mode panel (and shows the progress bar) while a list is built.
+    void ShowModePanel(bool hidden);
+
+    // The mode panel for the selected mode (also run after an exam opens).
+    void UpdateModePanel();
+    // The GroupIDs of the selected subcategories.
+    QList<int> SelectedGroupIDs() const;
+
+    OpenExam *exam() const { return m_exam.get(); }
+    int subcategoryKind() const { return m_subcategoryKind; }
+    bool isLoading() const { return m_loading; }
+    QString creditsText() const { return m_creditsText; }
+    QString webLinkTarget() const { return m_webLink; }
+
+    // Controls, named as designed.
+    QWidget *picTitle = nullptr;
+    platform::FxLabel *lblTitle = nullptr;
+    platform::FxLabel *lblPresents = nullptr;
+    QLabel *lblTM = nullptr;
+    platform::FxImage *picLogo = nullptr;
+    QLabel *lblWebLink = nullptr;
+    QLabel *lblAuthorU = nullptr;
+    QLabel *LblPhoneNumber = nullptr;
+    QLabel *lblCopyright = nullptr;
+    QLabel *lblStatus = nullptr;
+    QProgressBar *pbGauge = nullptr;
+    QLabel *LblSubCat = nullptr;
+    QWidget *picCategories = nullptr;
+    QLabel *LblSubCategory = nullptr;
+    QComboBox *cboSubGroup = nullptr;
+    QListWidget *LBGroups = nullptr;
+    QWidget *picMode = nullptr;
+    QRadioButton *OptType[4] = {};
+    QLabel *LblNumQ = nullptr;
+    QScrollBar *VSNumQ = nullptr;
+    QPushButton *CmdStart = nullptr;
+    QWidget *picTasks = nullptr;
+    QPushButton *cmdOptions = nullptr;
+    QPushButton *CmdReset = nullptr;
+    QPushButton *CmdHistory = nullptr;
+    QPushButton *cmdExportNotes = nullptr;
+    QWidget *picBottomMain = nullptr;
+    QPushButton *CmdChSub = nullptr;
+    QPushButton *Command4 = nullptr;
+    platform::FxImage *picPNG = nullptr;
+    QTimer *tmrLoad = nullptr;
+
+    // Menus and their items.
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuStart = nullptr;
+    QMenu *mnuHistory = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuLabs = nullptr;
+    QMenu *mnuSims = nullptr;
+    QMenu *mnuMenu3 = nullptr;
+    QMenu *mnuMenu4 = nullptr;
+    QMenu *mnuInstall = nullptr;
+    QMenu *mnuSkillCheck = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuChangeExam = nullptr;
+    QAction *mnuExportNotes = nullptr;
+    QAction *mnuExit = nullptr;
+    QAction *mnuStudySession = nullptr;
+    QAction *mnuSimulatedExam = nullptr;
+    QAction *mnuAdaptiveExam = nullptr;
+    QAction *mnuSkillsAssessment = nullptr;
+    QAction *mnuHistoricalAnalysis = nullptr;
+    QAction *mnuClearHistory = nullptr;
+    QAction *mnuOptions = nullptr;
+    QAction *mnuViewSeparator = nullptr;
+    QList<QAction *> mnuViewDocs;
+    QAction *mnuSkillCheckStart = nullptr;
+    QAction *mnuContents = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    // Selected testing mode: 0 study, 1 simulated exam, 2 adaptive, 3 flash cards.
+    int selectedMode() const;
+
+    // The loading-timer action: opens the first exam; on failure the program ends.
+    void LoadingTimerAction();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void onModeClicked(int index);
+    void onCountChanged(int value);
+    void onStart();
+    void onStartMenuAboutToShow();
+    void onViewMenuAboutToShow();
+    void onGroupChosen(int index);
+    void onChangeExam();
+    void startStudyOrFlash(bool flash);
+    void onExit();
+    void onWebLink();
+    bool onKey(QKeyEvent *event);
+    void applyTitles();
+    void placeWindow();
+    void endProgram();
+
+    std::unique_ptr<OpenExam> m_exam;
+    QSet<QAction *> m_unbuilt;
+    platform::KeyPreview *m_keys = nullptr;
+    bool m_loading = false;
+    bool m_automatedAdaptive = false;
+    bool m_unloading = false;
+    int m_subcategoryKind = 1;
+    int m_studyCount = 30;
+    QString m_creditsText;
+    QString m_webLink;
+    QString m_commentsAddress;
 };
