@@ -29,7 +29,8 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     setWindowTitle(QStringLiteral("Select Exam"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(5355), twipsToPixels(2745 - 400));
+    // The designed size less the caption, with room for the buttons below the list.
+    setFixedSize(twipsToPixels(5355 - 90), twipsToPixels(2280 + 375 + 120));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     font.setBold(true);
@@ -59,14 +60,14 @@ FrmPickDb::FrmPickDb(QWidget *parent)
 
     CmdOK = new QPushButton(QStringLiteral("&OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setGeometry(twips(120, 2280 - 400 + 120, 1095, 375));
+    CmdOK->setGeometry(twips(120, 2280, 1095, 375));
     CmdOK->setDefault(true);
     CmdOK->setEnabled(false);
     connect(CmdOK, &QPushButton::clicked, this, &FrmPickDb::confirm);
 
     CmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setGeometry(twips(1440, 2280 - 400 + 120, 1095, 375));
+    CmdCancel->setGeometry(twips(1440, 2280, 1095, 375));
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Timer1 = new QTimer(this);

@@ -82,7 +82,7 @@ void fMain::buildControls() {
     picTitle = panel(client, QStringLiteral("picTitle"), twips(120, 0, 4335, 795));
     lblTitle = named(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twips(120, 150, 3495, 435));
-    lblTitle->setFont(fontOf(QStringLiteral("MS Sans Serif"), 18, true));
+    lblTitle->setFont(fontOf(QStringLiteral("MS Sans Serif"), 13.5, true));
     lblPresents = named(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
     lblPresents->setGeometry(twips(120, 0, 3930, 180));
     lblTM = named(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));

@@ -1,5 +1,6 @@
 #include "storage/windows/fDebug.h"
 
+#include "documents/windows/HelpKey.h"
 #include "platform/Twips.h"
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
@@ -44,6 +45,8 @@ fDebug::fDebug(QWidget *anchor) {
     txtDebug->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDebug->setGeometry(twipsToPixels(120), twipsToPixels(360), twipsToPixels(6375 - 360),
                           twipsToPixels(4470 - 760));
+
+    HelpKeyFilter::install(this);
 
     if (anchor) {
         setWindowIcon(anchor->windowIcon());
