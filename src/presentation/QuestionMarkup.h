@@ -25,7 +25,7 @@ struct QuestionElement {
     bool operator==(const QuestionElement &) const = default;
 };
 
-// The elements of one question text, in order. Element n of the design's 1-based numbering is
+// The elements of one question text, in order. Element n, counted from 1 as the layouts count, is
 // items[n - 1].
 struct QuestionElements {
     static constexpr int kCapacity = 100;
