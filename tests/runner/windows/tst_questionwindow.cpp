@@ -53,7 +53,8 @@ int firstBit(qint16 code) {
 int wrongRow(const FrmQMultSim *w) {
     const SessionQuestion &q = w->question(w->position());
     for (int i = 0; i < 5; ++i) {
-        if (!(q.CorrectCode & (1 << i)) && !w->lblAnsw[std::size_t(i)]->isHidden())
+        if (!(q.CorrectCode & (1 << i)) &&
+            !UnscrambleText(q.Answers[std::size_t(i)]).trimmed().isEmpty())
             return i;
     }
     return -1;
@@ -491,16 +492,23 @@ private slots:
     }
 
     void finishAndQuitWriteTheHistoryCounters_data() {
+        QTest::addColumn<QString>("sim");
         QTest::addColumn<bool>("quit");
-        QTest::newRow("finish") << false;
-        QTest::newRow("quit") << true;
+        QTest::addColumn<QString>("question");
+        const QString study = QStringLiteral("Are you sure you want to end your study session?");
+        QTest::newRow("study, finish") << "FALSE" << false << study;
+        QTest::newRow("study, quit") << "FALSE" << true << study;
+        QTest::newRow("flash cards, finish")
+            << "FLASH" << false << "Are you sure you want to end your Flash Card session?";
     }
     void finishAndQuitWriteTheHistoryCounters() {
+        QFETCH(QString, sim);
         QFETCH(bool, quit);
+        QFETCH(QString, question);
         QVERIFY(openExam(QStringLiteral("cloud.rec")));
         const QStringList before = counters(QStringLiteral("cloud.rec"), {1, 3, 4});
         QCOMPARE(before, (QStringList{"0/0", "0/0", "0/0"}));
-        FrmQMultSim *w = start(QStringLiteral("FALSE"), {1, 3, 4});
+        FrmQMultSim *w = start(sim, {1, 3, 4}, sim == QStringLiteral("FLASH"));
         QVERIFY(w);
         QPointer<FrmQMultSim> window(w);
         // 1: right at once. 3: wrong, then right after going back. 4: never answered.
@@ -512,7 +520,8 @@ private slots:
         QCOMPARE(w->position(), 2);
         w->OpAnsw[std::size_t(firstBit(w->question(2).CorrectCode))]->click();
         w->CmdNext->click();
-        QCOMPARE(w->cmdCurPer->text(), QStringLiteral("50%"));
+        if (sim == QStringLiteral("FALSE"))
+            QCOMPARE(w->cmdCurPer->text(), QStringLiteral("50%"));
 
         if (quit) {
             w->MnuQuit->trigger();
@@ -523,9 +532,7 @@ private slots:
             QVERIFY(w->isVisible()); // No keeps the session
             QCOMPARE(counters(QStringLiteral("cloud.rec"), {1, 3, 4}), before);
             w->CmdExit->click();
-            QCOMPARE(h->messages->texts(),
-                     (QStringList{"Are you sure you want to end your study session?",
-                                  "Are you sure you want to end your study session?"}));
+            QCOMPARE(h->messages->texts(), (QStringList{question, question}));
             QCOMPARE(h->messages->shown.first().buttons, MsgButtons::YesNo);
         }
         QCOMPARE(counters(QStringLiteral("cloud.rec"), {1, 3, 4}),
