@@ -37,6 +37,17 @@ public:
     }
 };
 
+// Without a screen there is no question window to serve the topic for.
+class NoQuestionTopic final : public QuestionTopic {
+public:
+    bool serve(const QString &, Receiver, QString *error) override {
+        if (error)
+            *error = QStringLiteral("The question topic is not served here.");
+        return false;
+    }
+    void stop() override {}
+};
+
 struct ServiceTable {
     std::unique_ptr<MessageBoxService> messageBox;
     std::unique_ptr<FileDialogService> fileDialog;
@@ -47,6 +58,7 @@ struct ServiceTable {
     std::unique_ptr<Registry> registry;
     std::unique_ptr<PrivateProfile> profile;
     std::unique_ptr<Environment> environment;
+    std::unique_ptr<QuestionTopic> questionTopic;
 };
 
 ServiceTable &table() {
@@ -107,6 +119,9 @@ PrivateProfile &profile() {
 Environment &environment() {
     return serviceIn<Environment, SystemEnvironment>(table().environment);
 }
+QuestionTopic &questionTopic() {
+    return serviceIn<QuestionTopic, NoQuestionTopic>(table().questionTopic);
+}
 
 void installMessageBox(std::unique_ptr<MessageBoxService> s) {
     table().messageBox = std::move(s);
@@ -134,6 +149,10 @@ void installProfile(std::unique_ptr<PrivateProfile> s) {
 }
 void installEnvironment(std::unique_ptr<Environment> s) {
     table().environment = std::move(s);
+}
+
+void installQuestionTopic(std::unique_ptr<QuestionTopic> s) {
+    table().questionTopic = std::move(s);
 }
 
 void resetServices() {

@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PrivateProfile.h"
+#include "platform/QuestionTopic.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "platform/ShellService.h"
@@ -26,6 +27,7 @@ RandomSource &random();
 Registry &registry();
 PrivateProfile &profile();
 Environment &environment();
+QuestionTopic &questionTopic();
 
 // Each install takes ownership; the previous service is destroyed.
 void installMessageBox(std::unique_ptr<MessageBoxService> service);
@@ -37,6 +39,7 @@ void installRandom(std::unique_ptr<RandomSource> service);
 void installRegistry(std::unique_ptr<Registry> service);
 void installProfile(std::unique_ptr<PrivateProfile> service);
 void installEnvironment(std::unique_ptr<Environment> service);
+void installQuestionTopic(std::unique_ptr<QuestionTopic> service);
 
 // Drops every installed service (the fallbacks take over again).
 void resetServices();

@@ -95,3 +95,27 @@ QString ProfileDouble::getPrivateProfileString(const QString &section, const QSt
     }
     return IniFileProfile::lookup(text, section, key, defaultValue, bufferLength);
 }
+
+bool QuestionTopicDouble::serve(const QString &name, Receiver receiver, QString *error) {
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    topic = name;
+    serving = true;
+    m_receiver = std::move(receiver);
+    return true;
+}
+
+void QuestionTopicDouble::stop() {
+    serving = false;
+    m_receiver = nullptr;
+}
+
+bool QuestionTopicDouble::send(const QString &text) {
+    if (!serving || !m_receiver)
+        return false;
+    m_receiver(text);
+    return true;
+}

@@ -106,3 +106,18 @@ public:
     QString windows;
     QHash<QString, QString> variables;
 };
+
+class QuestionTopicDouble final : public platform::QuestionTopic {
+public:
+    bool serve(const QString &topic, Receiver receiver, QString *error) override;
+    void stop() override;
+    // Hands a text in as an outside program would; false when nothing is served.
+    bool send(const QString &text);
+    QString topic;
+    bool serving = false;
+    // When set, serve fails with this text.
+    QString failure;
+
+private:
+    Receiver m_receiver;
+};

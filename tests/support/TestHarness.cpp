@@ -32,6 +32,7 @@ TestHarness::TestHarness() {
     registry = put<RegistryDouble>(&platform::installRegistry);
     profile = put<ProfileDouble>(&platform::installProfile);
     environment = put<EnvironmentDouble>(&platform::installEnvironment);
+    questionTopic = put<QuestionTopicDouble>(&platform::installQuestionTopic);
     environment->folder = m_dir.path();
     environment->windows = m_dir.path() + QStringLiteral("/windows");
     environment->variables.insert(QStringLiteral("TEMP"), m_dir.path() + QStringLiteral("/temp"));

@@ -31,6 +31,7 @@ public:
     RegistryDouble *registry = nullptr;
     ProfileDouble *profile = nullptr;
     EnvironmentDouble *environment = nullptr;
+    QuestionTopicDouble *questionTopic = nullptr;
 
 private:
     QTemporaryDir m_dir;

@@ -1,5 +1,7 @@
 #include "platform/windows/QtServices.h"
 
+#include "platform/windows/LocalQuestionTopic.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -148,6 +150,7 @@ void installGuiServices() {
     installFileDialog(std::make_unique<QtFileDialog>());
     installFontDialog(std::make_unique<QtFontDialog>());
     installShell(std::make_unique<DesktopShell>());
+    installQuestionTopic(std::make_unique<LocalQuestionTopic>());
 }
 
 } // namespace platform

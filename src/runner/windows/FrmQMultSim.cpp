@@ -1,0 +1,491 @@
+// The question window's controls, loading, mode set-up, menus and placement.
+#include "runner/windows/FrmQMultSim.h"
+
+#include "dialogs/QuestionFontChoice.h"
+#include "documents/windows/HelpKey.h"
+#include "mainwindow/windows/fMain.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "platform/windows/FxImage.h"
+#include "platform/windows/KeyPreview.h"
+#include "runner/ExamQuestionSource.h"
+#include "runner/QuestionLoader.h"
+#include "runner/QuestionWindowPlacement.h"
+#include "runner/windows/ClickLabel.h"
+#include "startup/basGlobals.h"
+#include "storage/DebugLog.h"
+#include "storage/ParameterString.h"
+#include "storage/SettingsStore.h"
+#include "storage/windows/WindowPlacementUi.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+using platform::pixelsToTwips;
+using platform::twipsToPixels;
+
+namespace {
+
+const QString kDesignFont = QStringLiteral("MS Sans Serif");
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+
+template <class W> W *named(W *widget, const QString &name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// Controls without a text of their own are found by their control name.
+template <class W> W *namedSilent(W *widget, const QString &name) {
+    named(widget, name);
+    widget->setAccessibleName(name);
+    return widget;
+}
+
+QFont fontOf(double size, bool bold) {
+    QFont font(kDesignFont);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
+                    const QRect &geometry) {
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setGeometry(geometry);
+    b->setAutoDefault(true);
+    return b;
+}
+
+QString letter(int i) {
+    return QString(QChar(u'A' + i)) + QLatin1Char('.');
+}
+
+// The loader reports its progress on the main window's status line and progress bar.
+class MainWindowProgress final : public LoadProgress {
+public:
+    explicit MainWindowProgress(fMain *main)
+        : m_main(main) {}
+    void setStatus(const QString &text) override {
+        if (m_main)
+            m_main->lblStatus->setText(text);
+    }
+    void setProgress(int percent) override {
+        if (m_main)
+            m_main->pbGauge->setValue(percent);
+    }
+
+private:
+    QPointer<fMain> m_main;
+};
+
+} // namespace
+
+FrmQMultSim::FrmQMultSim(fMain *mainWindow)
+    : QMainWindow(nullptr)
+    , m_main(mainWindow) {
+    setObjectName(QStringLiteral("FrmQMultSim"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(fontOf(8.25, false));
+    buildControls();
+    buildMenus();
+    m_keys = new platform::KeyPreview(this, [this](QKeyEvent *event) { return onKey(event); });
+    HelpKeyFilter::install(this);
+}
+
+FrmQMultSim::~FrmQMultSim() {
+    if (m_servingTopic)
+        platform::questionTopic().stop();
+}
+
+void FrmQMultSim::buildControls() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setAutoFillBackground(true);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    lblQNum = namedSilent(new QLabel(m_client), QStringLiteral("lblQNum"));
+    lblQNum->setGeometry(twips(120, 120, 1500, 255));
+    cmdQID = button(m_client, QStringLiteral("cmdQID"), QStringLiteral("Q&ID"),
+                    twips(1740, 60, 1095, 345));
+    cmdCurPer = button(m_client, QStringLiteral("cmdCurPer"), QString(), twips(2955, 60, 735, 345));
+    CmdExplain = button(m_client, QStringLiteral("CmdExplain"), QStringLiteral("&Explain"),
+                        twips(3810, 60, 975, 345));
+    cmdNotes = button(m_client, QStringLiteral("cmdNotes"), QStringLiteral("&Notes"),
+                      twips(4905, 60, 975, 345));
+    ChkMark = named(new QCheckBox(QStringLiteral("&Mark"), m_client), QStringLiteral("ChkMark"));
+    ChkMark->setGeometry(twips(6000, 90, 900, 285));
+    CmdMap = button(m_client, QStringLiteral("CmdMap"), QStringLiteral("Re&view"),
+                    twips(6960, 60, 975, 345));
+    LblTimer =
+        namedSilent(new QLabel(QStringLiteral("00:00:00"), m_client), QStringLiteral("LblTimer"));
+    LblTimer->setGeometry(twips(8550, 120, 900, 255));
+    txtDDE = namedSilent(new QLineEdit(m_client), QStringLiteral("txtDDE"));
+    txtDDE->hide();
+
+    buildContentArea(m_client);
+
+    TxtQType = named(new QLabel(m_client), QStringLiteral("TxtQType"));
+    TxtQType->setFont(fontOf(9.75, true));
+    TxtQType->setWordWrap(true);
+    TxtQType->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblCorrect = namedSilent(new QLabel(m_client), QStringLiteral("LblCorrect"));
+    LblCorrect->setFont(fontOf(13.5, true));
+    const QSize small(twipsToPixels(960), twipsToPixels(375));
+    const QRect bottom(QPoint(0, 0), small);
+    CmdReset = button(m_client, QStringLiteral("CmdReset"), QStringLiteral("&Reset All"), bottom);
+    cmdCaseStudy =
+        button(m_client, QStringLiteral("cmdCaseStudy"), QStringLiteral("&Case Study"), bottom);
+    cmdDisplay = button(m_client, QStringLiteral("cmdDisplay"), QStringLiteral("&Display"), bottom);
+    CmdBack = button(m_client, QStringLiteral("CmdBack"), QStringLiteral("&Back"), bottom);
+    CmdNext = button(m_client, QStringLiteral("CmdNext"), QStringLiteral("&Next"), bottom);
+    CmdExit = button(m_client, QStringLiteral("CmdExit"), QStringLiteral("&Finish "), bottom);
+
+    FrameReview = namedSilent(new QFrame(m_client), QStringLiteral("FrameReview"));
+    FrameReview->setFrameShape(QFrame::StyledPanel);
+    FrameReview->resize(twipsToPixels(1780), twipsToPixels(720));
+    auto *see = new QLabel(QStringLiteral("Click here to see"), FrameReview);
+    see->setGeometry(twips(60, 30, 1660, 255));
+    CmdYourAnswer = button(FrameReview, QStringLiteral("CmdYourAnswer"),
+                           QStringLiteral("Correct &Answer"), twips(60, 300, 1660, 375));
+
+    // Hidden until a question or a mode asks for them.
+    for (QWidget *w : {static_cast<QWidget *>(CmdMap), static_cast<QWidget *>(cmdNotes),
+                       static_cast<QWidget *>(CmdExplain), static_cast<QWidget *>(LblCorrect),
+                       static_cast<QWidget *>(CmdReset), static_cast<QWidget *>(cmdCaseStudy),
+                       static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
+        w->hide();
+    // The windows behind these buttons are not part of the program yet: question information
+    // and score (QID, percentage), notes, exhibits, the review map and the explanation.
+    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay, CmdMap, CmdExplain})
+        b->setEnabled(false);
+
+    connect(CmdNext, &QPushButton::clicked, this, &FrmQMultSim::onNext);
+    connect(CmdBack, &QPushButton::clicked, this, &FrmQMultSim::onBack);
+    connect(CmdExit, &QPushButton::clicked, this, &FrmQMultSim::onFinish);
+    connect(CmdYourAnswer, &QPushButton::clicked, this, &FrmQMultSim::onYourAnswer);
+    connect(CmdExplain, &QPushButton::clicked, this, &FrmQMultSim::onExplain);
+    connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });
+    connect(ChkMark, &QCheckBox::clicked, this, [this](bool checked) {
+        if (SessionQuestions::isPosition(m_position))
+            current().Marked = checked;
+    });
+    connect(txtDDE, &QLineEdit::textChanged, this, &FrmQMultSim::onDdeText);
+
+    tmrLoad = named(new QTimer(this), QStringLiteral("tmrLoad"));
+    tmrLoad->setInterval(50);
+    tmrLoad->setSingleShot(true);
+    connect(tmrLoad, &QTimer::timeout, this, &FrmQMultSim::LoadTimerAction);
+    tmrClock = named(new QTimer(this), QStringLiteral("tmrClock"));
+    tmrClock->setInterval(965);
+    connect(tmrClock, &QTimer::timeout, this, &FrmQMultSim::ClockTick);
+    tmrClearCorrectLabel = named(new QTimer(this), QStringLiteral("tmrClearCorrectLabel"));
+    tmrClearCorrectLabel->setInterval(4000);
+    tmrClearCorrectLabel->setSingleShot(true);
+    connect(tmrClearCorrectLabel, &QTimer::timeout, this, &FrmQMultSim::ClearCorrectLabelTick);
+    // The automatic test driver uses this timer once it joins the program.
+    tmrAuto = named(new QTimer(this), QStringLiteral("tmrAuto"));
+}
+
+void FrmQMultSim::buildContentArea(QWidget *client) {
+    Frame3D1 = namedSilent(new QFrame(client), QStringLiteral("Frame3D1"));
+    Frame3D1->setFrameShape(QFrame::StyledPanel);
+    Frame3D1->setFrameShadow(QFrame::Sunken);
+    Frame3D1->setGeometry(twips(120, 480, 9255, 5775));
+    picWindow = namedSilent(new QWidget(Frame3D1), QStringLiteral("picWindow"));
+    picWindow->setGeometry(twips(120, 240, 8895, 3855));
+    picWindow->installEventFilter(this);
+    VScroll1 = namedSilent(new QScrollBar(Qt::Vertical, Frame3D1), QStringLiteral("VScroll1"));
+    VScroll1->setRange(0, 100);
+    VScroll1->setSingleStep(5);
+    VScroll1->setPageStep(20);
+    VScroll1->hide();
+    connect(VScroll1, &QScrollBar::valueChanged, this, &FrmQMultSim::onScroll);
+    picBack = namedSilent(new QWidget(picWindow), QStringLiteral("picBack"));
+    picBack->setAutoFillBackground(true);
+    picBack->setGeometry(twips(0, 0, 8620, 3855));
+
+    questionLabel(0);
+    questionPicture(0)->hide();
+
+    m_options = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        ChkAnsw[std::size_t(i)] =
+            named(new QCheckBox(letter(i), picBack), QStringLiteral("ChkAnsw(%1)").arg(i));
+        OpAnsw[std::size_t(i)] =
+            named(new QRadioButton(letter(i), picBack), QStringLiteral("OpAnsw(%1)").arg(i));
+        m_options->addButton(OpAnsw[std::size_t(i)], i);
+        cmdAnsw[std::size_t(i)] =
+            button(picBack, QStringLiteral("cmdAnsw(%1)").arg(i), letter(i), twips(0, 0, 375, 300));
+        auto *answer = named(new ClickLabel(picBack), QStringLiteral("lblAnsw(%1)").arg(i));
+        answer->setWordWrap(true);
+        answer->setTextFormat(Qt::PlainText);
+        answer->setFont(fontOf(8.25, false));
+        lblAnsw[std::size_t(i)] = answer;
+        for (QWidget *w :
+             {static_cast<QWidget *>(ChkAnsw[std::size_t(i)]),
+              static_cast<QWidget *>(OpAnsw[std::size_t(i)]),
+              static_cast<QWidget *>(cmdAnsw[std::size_t(i)]), static_cast<QWidget *>(answer)})
+            w->hide();
+        connect(OpAnsw[std::size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { onOptionClicked(i); });
+        connect(ChkAnsw[std::size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { onCheckClicked(i); });
+        connect(answer, &ClickLabel::clicked, this, [this, i] { onAnswerLabelClicked(i); });
+        connect(cmdAnsw[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { onLetterClicked(i); });
+    }
+    // The pressed letter: drawn over the chosen letter button.
+    QPushButton *pressed =
+        button(picBack, QStringLiteral("cmdAnsw(5)"), QString(), twips(0, 0, 375, 300));
+    pressed->setCheckable(true);
+    pressed->setChecked(true);
+    pressed->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    pressed->hide();
+    cmdAnsw[5] = pressed;
+    // A click must not make it look released.
+    connect(pressed, &QPushButton::clicked, this, [this] {
+        cmdAnsw[5]->setChecked(true);
+        onLetterClicked(5);
+    });
+
+    answerPicture(0)->hide();
+    txtAnswer = namedSilent(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"));
+    txtAnswer->hide();
+    PicHotSpot = namedSilent(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"));
+    PicHotSpot->hide();
+    lblHotSpot = namedSilent(new QLabel(picBack), QStringLiteral("lblHotSpot"));
+    lblHotSpot->hide();
+}
+
+void FrmQMultSim::buildMenus() {
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *menu, const QString &name, const QString &caption,
+                       const QKeySequence &keys = {}) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        return action;
+    };
+    MnuFile = named(bar->addMenu(QStringLiteral("&File")), QStringLiteral("MnuFile"));
+    MnuPrintOne = item(MnuFile, QStringLiteral("MnuPrintOne"),
+                       QStringLiteral("Print &One Question"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnuPrintAll = item(MnuFile, QStringLiteral("MnuPrintAll"),
+                       QStringLiteral("Print &All Questions"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Printing questions is not part of the program yet.
+    MnuPrintOne->setEnabled(false);
+    MnuPrintAll->setEnabled(false);
+    MnuQuit = item(MnuFile, QStringLiteral("MnuQuit"), QStringLiteral("&Quit"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(MnuQuit, &QAction::triggered, this, &FrmQMultSim::onQuit);
+
+    MnuView = named(bar->addMenu(QStringLiteral("&View")), QStringLiteral("MnuView"));
+    MnuRefresh = item(MnuView, QStringLiteral("MnuRefresh"), QStringLiteral("&Refresh"),
+                      QKeySequence(Qt::Key_F5));
+    connect(MnuRefresh, &QAction::triggered, this, &FrmQMultSim::onRefresh);
+
+    MnuOptions = named(bar->addMenu(QStringLiteral("&Options")), QStringLiteral("MnuOptions"));
+    MnuShowResults = item(MnuOptions, QStringLiteral("MnuShowResults"),
+                          QStringLiteral("&Show Results for Each Question"));
+    MnuNoResults = item(MnuOptions, QStringLiteral("MnuNoResults"),
+                        QStringLiteral("&Don't Show Results for Each Question"));
+    MnuShowResults->setCheckable(true);
+    MnuNoResults->setCheckable(true);
+    MnuResultsSeparator = MnuOptions->addSeparator();
+    MnuResultsSeparator->setObjectName(QStringLiteral("MnuResultsSeparator"));
+    MnuChangeFont =
+        item(MnuOptions, QStringLiteral("MnuChangeFont"), QStringLiteral("&Change Font"));
+    connect(MnuOptions, &QMenu::aboutToShow, this, &FrmQMultSim::onOptionsMenuAboutToShow);
+    connect(MnuShowResults, &QAction::triggered, this,
+            [] { PutSetting(QStringLiteral("Prompt"), QStringLiteral("TRUE")); });
+    connect(MnuNoResults, &QAction::triggered, this,
+            [] { PutSetting(QStringLiteral("Prompt"), QStringLiteral("FALSE")); });
+    connect(MnuChangeFont, &QAction::triggered, this, &FrmQMultSim::onChangeFont);
+}
+
+bool FrmQMultSim::FormLoad() {
+    m_tally = SessionTally();
+    m_breakTaken = false;
+    m_sessionType = SessionTypeFromSim(GetParam(basGlobals::WindowMessage, QStringLiteral("SIM")));
+    m_tally.sessionType = m_sessionType;
+    const qint32 seconds = setUpMode();
+    tmrAuto->setInterval(600);
+    restorePlacement();
+    ArrangeQuestionWindow();
+    setWindowTitle(basGlobals::ExamInfo.ExamInfoName + QStringLiteral(": ") + basGlobals::AppTitle);
+    cmdCurPer->hide();
+
+    if (m_sessionType != SessionType::Adaptive) {
+        OpenExam *exam = m_main ? m_main->exam() : nullptr;
+        if (!exam)
+            return false;
+        m_count = basGlobals::QArray.value(0);
+        ExamQuestionSource source(exam->questions());
+        MainWindowProgress progress(m_main);
+        if (!LoadSessionQuestions(basGlobals::QArray, m_questions, source, &progress))
+            return false;
+        SetNumCaption();
+        m_tally.answeredCount = 0;
+        m_tally.firstTimeRightCount = 0;
+        m_position = 1;
+    }
+    m_cfaStyle = basGlobals::ExamInfo.ExamInfoCfaStyle;
+    ApplyQuestionFonts();
+
+    m_clock.start(m_sessionType, seconds);
+    LblTimer->setText(m_clock.text());
+    tmrClock->start();
+    QString topicError;
+    m_servingTopic = platform::questionTopic().serve(
+        platform::kQuestionTopicName, [this](const QString &text) { txtDDE->setText(text); },
+        &topicError);
+    if (!m_servingTopic)
+        LogDebug(QStringLiteral("Question topic: ") + topicError);
+    tmrLoad->start();
+    return true;
+}
+
+void FrmQMultSim::ShowPlaced() {
+    if (m_startMaximized)
+        showMaximized();
+    else
+        show();
+}
+
+qint32 FrmQMultSim::setUpMode() {
+    if (m_main)
+        setWindowIcon(m_main->windowIcon());
+    SetResultLabel(QString());
+    cmdCurPer->hide();
+    cmdNotes->setToolTip(
+        QStringLiteral("If Notes have been taken for this question, this button text will be "
+                       "bold. Click ") +
+        QStringLiteral("the button to take Notes on this question."));
+
+    const auto showResultItems = [this](bool shown) {
+        MnuShowResults->setVisible(shown);
+        MnuNoResults->setVisible(shown);
+        MnuResultsSeparator->setVisible(shown);
+    };
+    switch (m_sessionType) {
+    case SessionType::Exam:
+        MnuFile->menuAction()->setVisible(false);
+        CmdMap->show();
+        cmdQID->hide();
+        showResultItems(false);
+        setBackgrounds(Qt::white);
+        return basGlobals::ExamInfo.ExamInfoExamMinutes * 60;
+    case SessionType::Adaptive: {
+        MnuFile->menuAction()->setVisible(false);
+        CmdMap->hide();
+        cmdQID->hide();
+        CmdBack->setEnabled(false);
+        lblQNum->show();
+        showResultItems(false);
+        setBackgrounds(Qt::white);
+        const qint16 minutes =
+            GetParamInt(basGlobals::ExamInfo.ExamInfoExtended, QStringLiteral("ADPTNUMMIN"));
+        return std::max<qint32>(minutes, 0) * 60;
+    }
+    case SessionType::Study:
+    case SessionType::Flash:
+        break;
+    }
+    setBackgrounds(QColor(0xC0, 0xC0, 0xC0));
+    showResultItems(true);
+    MnuShowResults->setText(QStringLiteral("&Show Results After Each Question"));
+    MnuNoResults->setText(QStringLiteral("&Don't Show Results After Each Question"));
+    onOptionsMenuAboutToShow();
+    LblCorrect->show();
+    ChkMark->hide();
+    cmdNotes->setVisible(m_main && m_main->exam() && m_main->exam()->notesAvailable());
+    return 0;
+}
+
+void FrmQMultSim::setBackgrounds(const QColor &colour) {
+    for (QWidget *w : {m_client, picWindow, picBack}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, colour);
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+}
+
+void FrmQMultSim::restorePlacement() {
+    const QuestionWindowPlacement placement = RestoredQuestionPlacement(basGlobals::SettingsText);
+    const QScreen *screen = this->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    move(origin + QPoint(twipsToPixels(placement.left), twipsToPixels(placement.top)));
+    resize(twipsToPixels(placement.width), twipsToPixels(placement.height));
+    m_startMaximized = placement.maximized;
+}
+
+void FrmQMultSim::savePlacement() {
+    WindowShowState state = WindowShowState::Normal;
+    if (isMinimized())
+        state = WindowShowState::Minimized;
+    else if (isMaximized())
+        state = WindowShowState::Maximized;
+    const QScreen *screen = this->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    StoreQuestionPlacement(basGlobals::SettingsText, state, pixelsToTwips(x() - origin.x()),
+                           pixelsToTwips(y() - origin.y()), pixelsToTwips(width()),
+                           pixelsToTwips(height()));
+}
+
+void FrmQMultSim::onOptionsMenuAboutToShow() {
+    const bool prompt = GetSetting(QStringLiteral("Prompt")) == QStringLiteral("TRUE");
+    MnuShowResults->setChecked(prompt);
+    MnuNoResults->setChecked(!prompt);
+}
+
+void FrmQMultSim::onChangeFont() {
+    ChooseQuestionFont();
+    ApplyQuestionFonts();
+    CloseAuxWindows();
+    EvaluateAnswer();
+    ShowQuestion(m_position);
+}
+
+void FrmQMultSim::onRefresh() {
+    Frame3D1->hide();
+    Frame3D1->show();
+}
+
+bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        // The client area has its new size here; the window's own resize comes earlier.
+        if (!isMinimized())
+            ArrangeQuestionWindow();
+    } else if (watched == m_client && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & both) == both &&
+            at.x() < 200 && at.y() < 200)
+            toggleSecretCheat();
+    } else if (watched == picWindow && event->type() == QEvent::Wheel && VScroll1->isVisible()) {
+        QCoreApplication::sendEvent(VScroll1, event);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "platform/MessageBoxService.h"
+#include "runner/SessionClock.h"
+#include "runner/SessionQuestion.h"
+#include "runner/SessionTally.h"
+#include "runner/SessionType.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class ClickLabel;
+class fMain;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+namespace platform {
+class FxImage;
+class KeyPreview;
+} // namespace platform
+
+// The question window: one session of questions handed over by the main window (QArray and
+// WindowMessage), shown one at a time, with the clock, the answer controls, feedback and
+// finishing. A new window is made for every session and deletes itself when it closes.
+//
+// The class is split over several files: FrmQMultSim.cpp (controls, load, mode set-up, menus,
+// placement), FrmQMultSimNavigation.cpp (showing questions, Next, Back, clock, keys, mouse),
+// FrmQMultSimLayout.cpp (question text, answer controls, fonts, scrolling, links),
+// FrmQMultSimFeedback.cpp (evaluation, result label and window, correct and user answers,
+// explanation, DDE box) and FrmQMultSimFinish.cpp (Finish, Quit, closing, history counters).
+class FrmQMultSim : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FrmQMultSim(fMain *mainWindow);
+    ~FrmQMultSim() override;
+
+    // Set by the launcher before the window loads (true for flash cards); toggled by the user.
+    bool secretcheat = false;
+
+    // Window load. False when the questions could not be loaded: the message has been shown
+    // and the program is to end.
+    bool FormLoad();
+    // Shows the window as its placement says (maximised or not).
+    void ShowPlaced();
+
+    // Operations of the design.
+    void ShowQuestion(int position);
+    void SetNumCaption();
+    void UpdatePercentButton();
+    void EvaluateAnswer();
+    void ShowCorrectAnswer();
+    void ShowUserAnswer();
+    void SetResultLabel(const QString &text);
+    void FlashResultLabel();
+    int LayoutQuestionText(const QString &storedText);
+    void PrepareAnswerControls(int questionType);
+    void LayoutChoiceQuestion(int index);
+    void MarkChosenLetter(int i);
+    void ArrangeQuestionWindow();
+    void ApplyQuestionFonts();
+    bool UpdateTimes();
+    // A message box; answers 0 when it cannot be shown.
+    int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
+                 const QString &title);
+
+    // What the timers do on a tick.
+    void LoadTimerAction();
+    void ClockTick();
+    void ClearCorrectLabelTick();
+
+    // Session state.
+    SessionType sessionType() const { return m_sessionType; }
+    int position() const { return m_position; }
+    int questionCount() const { return m_count; }
+    const SessionQuestion &question(int position) const { return m_questions[position]; }
+    const SessionTally &tally() const { return m_tally; }
+    bool answerShown() const { return m_answerShown; }
+    bool cfaStyle() const { return m_cfaStyle; }
+    // QuestionTextBottom: twips on the content surface just below the question text.
+    int questionTextBottom() const { return m_questionTextBottom; }
+    // CurrentWebLinks: the web links of the question shown, for the explanation window.
+    const QString &currentWebLinks() const { return m_currentWebLinks; }
+    const SessionClock &sessionClock() const { return m_clock; }
+
+    // Controls, named as designed. Arrays hold the elements loaded so far.
+    QLabel *lblQNum = nullptr;
+    QPushButton *cmdQID = nullptr;
+    QPushButton *cmdCurPer = nullptr;
+    QPushButton *CmdExplain = nullptr;
+    QPushButton *cmdNotes = nullptr;
+    QCheckBox *ChkMark = nullptr;
+    QPushButton *CmdMap = nullptr;
+    QLabel *LblTimer = nullptr;
+    QLineEdit *txtDDE = nullptr;
+
+    QFrame *Frame3D1 = nullptr;
+    QWidget *picWindow = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    QWidget *picBack = nullptr;
+    QList<ClickLabel *> lbl;
+    QList<platform::FxImage *> pic;
+    std::array<QCheckBox *, 5> ChkAnsw{};
+    std::array<QRadioButton *, 5> OpAnsw{};
+    std::array<QPushButton *, 6> cmdAnsw{};
+    std::array<ClickLabel *, 5> lblAnsw{};
+    QList<platform::FxImage *> PicAnsw;
+    QPlainTextEdit *txtAnswer = nullptr;
+    platform::FxImage *PicHotSpot = nullptr;
+    QLabel *lblHotSpot = nullptr;
+
+    QLabel *TxtQType = nullptr;
+    QLabel *LblCorrect = nullptr;
+    QPushButton *CmdReset = nullptr;
+    QPushButton *cmdCaseStudy = nullptr;
+    QPushButton *cmdDisplay = nullptr;
+    QPushButton *CmdBack = nullptr;
+    QPushButton *CmdNext = nullptr;
+    QPushButton *CmdExit = nullptr;
+    QFrame *FrameReview = nullptr;
+    QPushButton *CmdYourAnswer = nullptr;
+
+    QMenu *MnuFile = nullptr;
+    QAction *MnuPrintOne = nullptr;
+    QAction *MnuPrintAll = nullptr;
+    QAction *MnuQuit = nullptr;
+    QMenu *MnuView = nullptr;
+    QAction *MnuRefresh = nullptr;
+    QMenu *MnuOptions = nullptr;
+    QAction *MnuShowResults = nullptr;
+    QAction *MnuNoResults = nullptr;
+    QAction *MnuResultsSeparator = nullptr;
+    QAction *MnuChangeFont = nullptr;
+
+    QTimer *tmrLoad = nullptr;
+    QTimer *tmrClock = nullptr;
+    QTimer *tmrClearCorrectLabel = nullptr;
+    QTimer *tmrAuto = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Construction (FrmQMultSim.cpp).
+    void buildControls();
+    void buildContentArea(QWidget *client);
+    void buildMenus();
+    // Returns the clock's start value in seconds.
+    qint32 setUpMode();
+    void setBackgrounds(const QColor &colour);
+    void restorePlacement();
+    void savePlacement();
+    void onOptionsMenuAboutToShow();
+    void onChangeFont();
+    void onRefresh();
+
+    // Navigation (FrmQMultSimNavigation.cpp).
+    void onNext();
+    void onBack();
+    void advance();
+    void halfExamBreak();
+    void showUnbuiltQuestionType();
+    bool onKey(QKeyEvent *event);
+    void chooseAnswerByKey(int answer, bool toggle);
+    void toggleSecretCheat();
+
+    // Layout (FrmQMultSimLayout.cpp).
+    ClickLabel *questionLabel(int index);
+    platform::FxImage *questionPicture(int index);
+    platform::FxImage *answerPicture(int index);
+    void parkPicture(platform::FxImage *picture);
+    void setQuestionDependentButtons(const SessionQuestion &question);
+    void restoreChoices(qint16 code, qint16 questionType);
+    void clearChoices();
+    void applyFontTo(QWidget *widget) const;
+    void onScroll(int value);
+    void onOptionClicked(int i);
+    void onCheckClicked(int i);
+    void onAnswerLabelClicked(int i);
+    void onLetterClicked(int i);
+    void followLink(const ClickLabel *label);
+    int viewportWidthTwips() const;
+    int viewportHeightTwips() const;
+    bool largeQuestionFont() const;
+
+    // Feedback (FrmQMultSimFeedback.cpp).
+    // Shows the result window when it is wanted and acts on its reply; true when the session
+    // moves on to the next question.
+    bool askResultWindow(const SessionQuestion &question);
+    void revealAnswerLabel(int i, int *y);
+    void restoreLetterButton();
+    void onYourAnswer();
+    void onExplain();
+    void onDdeText(const QString &text);
+
+    // Finishing (FrmQMultSimFinish.cpp).
+    void onFinish();
+    void onQuit();
+    void closeByProgram();
+    void handBack();
+
+    SessionQuestion &current() { return m_questions[m_position]; }
+    bool inReview() const;
+
+    QPointer<fMain> m_main;
+    QWidget *m_client = nullptr;
+    QButtonGroup *m_options = nullptr;
+    platform::KeyPreview *m_keys = nullptr;
+
+    SessionType m_sessionType = SessionType::Study;
+    SessionQuestions m_questions;
+    SessionTally m_tally;
+    SessionClock m_clock;
+    int m_count = 0;
+    int m_position = 1;
+    bool m_breakTaken = false;
+    bool m_cfaStyle = false;
+    bool m_answerShown = false;
+    bool m_startMaximized = false;
+    bool m_closingByProgram = false;
+    bool m_closed = false;
+    bool m_servingTopic = false;
+    QPoint m_anchor;
+
+    int m_questionTextBottom = 0;
+    QString m_currentWebLinks;
+    bool m_layoutInProgress = false;
+    int m_answerPictureCount = 0;
+    bool m_answerPicturesLoaded = false;
+};

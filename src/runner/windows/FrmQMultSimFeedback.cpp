@@ -1,0 +1,227 @@
+// Evaluating answers, the result label and result window, showing the correct and the user's
+// answer, the explanation hand-over and the DDE text box.
+#include "runner/windows/FrmQMultSim.h"
+
+#include "documents/RunTimeError.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "platform/windows/FxImage.h"
+#include "runner/AnswerEvaluation.h"
+#include "runner/QuestionTypes.h"
+#include "runner/ResultPrompt.h"
+#include "runner/windows/ClickLabel.h"
+#include "runner/windows/ExplanationLauncher.h"
+#include "runner/windows/FrmWrong.h"
+#include "startup/basGlobals.h"
+#include "storage/DebugLog.h"
+#include "storage/SettingsStore.h"
+#include "storage/VbNumber.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+using platform::pixelsToTwips;
+using platform::twipsToPixels;
+
+void FrmQMultSim::EvaluateAnswer() {
+    if (!SessionQuestions::isPosition(m_position) || m_position > m_count)
+        return;
+    m_tally.inReview = inReview();
+    AnswerInput input;
+    for (std::size_t i = 0; i < 5; ++i)
+        input.ticked[i] = ChkAnsw[i]->isChecked();
+    input.typedText = txtAnswer->toPlainText();
+    input.hotSpotCaption = lblHotSpot->text();
+    // The fill-in and essay matching joins with their layout; until then a typed answer
+    // counts as not matching.
+    const EvaluationResult result = ::EvaluateAnswer(m_tally, current(), input, nullptr);
+    if (!result.recorded)
+        return;
+    if (result.flashLabel)
+        FlashResultLabel();
+    if (m_sessionType == SessionType::Study) {
+        SetResultLabel(result.resultLabel);
+        if (result.startLabelTimer)
+            tmrClearCorrectLabel->start();
+    }
+}
+
+void FrmQMultSim::SetResultLabel(const QString &text) {
+    LblCorrect->setText(text);
+}
+
+void FrmQMultSim::FlashResultLabel() {
+    for (int i = 0; i < 3; ++i) {
+        SetResultLabel(QStringLiteral("*****"));
+        LblCorrect->repaint();
+        SetResultLabel(QStringLiteral("-----"));
+        LblCorrect->repaint();
+    }
+}
+
+bool FrmQMultSim::askResultWindow(const SessionQuestion &question) {
+    if (!ResultWindowWanted(GetSetting(QStringLiteral("Prompt")), m_answerShown, question.QTypeID))
+        return true;
+    basGlobals::DialogMessage = ResultWindowRequest(question.UserCode == question.CorrectCode,
+                                                    question.Explanation, m_position == m_count);
+    {
+        FrmWrong results(this, m_anchor, [this] { SetResultLabel(QString()); });
+        results.exec();
+    }
+    switch (ResultReplyOf(basGlobals::DialogMessage)) {
+    case ResultReply::GuessAgain:
+        return false;
+    case ResultReply::Show:
+        ShowCorrectAnswer();
+        return false;
+    case ResultReply::Explanation:
+        onExplain();
+        return false;
+    case ResultReply::Next:
+        return true;
+    case ResultReply::Other:
+        break;
+    }
+    LogDebug(QStringLiteral("Serious Error!!!!!"));
+    return true;
+}
+
+void FrmQMultSim::restoreLetterButton() {
+    QPushButton *pressed = cmdAnsw[5];
+    if (pressed->isHidden())
+        return;
+    const int shown = pressed->property("tag").toInt();
+    if (shown >= 0 && shown <= 4)
+        cmdAnsw[std::size_t(shown)]->show();
+    pressed->hide();
+}
+
+// Flash cards: the answer's label appears below the question text, its pictures below it.
+void FrmQMultSim::revealAnswerLabel(int i, int *y) {
+    const bool large = largeQuestionFont();
+    const int left = twipsToPixels(large ? 1050 : 650);
+    ClickLabel *label = lblAnsw[std::size_t(i)];
+    label->move(left, twipsToPixels(*y + (large ? 100 : 50)));
+    label->show();
+    *y += pixelsToTwips(label->height()) + 120;
+    for (platform::FxImage *picture : PicAnsw) {
+        if (picture->property("tag").toString() != QString::number(i) || !picture->hasPicture())
+            continue;
+        picture->move(left, twipsToPixels(*y));
+        picture->show();
+        *y += pixelsToTwips(picture->height()) + 120;
+    }
+}
+
+void FrmQMultSim::ShowCorrectAnswer() {
+    if (!SessionQuestions::isPosition(m_position))
+        return;
+    const SessionQuestion &question = current();
+    clearChoices();
+    restoreLetterButton();
+    const bool flash = m_sessionType == SessionType::Flash;
+    int y = m_questionTextBottom;
+    switch (question.QTypeID) {
+    case QType::MultipleAnswers:
+    case QType::SingleAnswer:
+        for (int i = 0; i < 5; ++i) {
+            if (!(question.CorrectCode & (1 << i)))
+                continue;
+            if (flash) {
+                revealAnswerLabel(i, &y);
+                continue;
+            }
+            ChkAnsw[std::size_t(i)]->setChecked(true);
+            if (question.QTypeID == QType::SingleAnswer) {
+                OpAnsw[std::size_t(i)]->setChecked(true);
+                if (m_cfaStyle)
+                    MarkChosenLetter(i);
+            }
+        }
+        if (flash && twipsToPixels(y + 500) > picBack->height()) {
+            picBack->resize(picBack->width(), twipsToPixels(y + 500));
+            VScroll1->setVisible(picBack->height() > picWindow->height());
+        }
+        break;
+    case QType::FillInBlank:
+        txtAnswer->setPlainText(UnscrambleText(question.Answers[0]));
+        break;
+    case QType::Essay:
+        txtAnswer->setPlainText(UnscrambleText(question.Answers[2]));
+        break;
+    case QType::HotSpot:
+        lblHotSpot->setText(question.Answers[0]);
+        if (flash)
+            lblHotSpot->show();
+        break;
+    default: // drag and drop joins with its layout
+        break;
+    }
+    m_answerShown = true;
+}
+
+void FrmQMultSim::ShowUserAnswer() {
+    if (!SessionQuestions::isPosition(m_position))
+        return;
+    const SessionQuestion &question = current();
+    clearChoices();
+    restoreLetterButton();
+    switch (question.QTypeID) {
+    case QType::MultipleAnswers:
+    case QType::SingleAnswer:
+        restoreChoices(question.UserCode, question.QTypeID);
+        break;
+    case QType::FillInBlank:
+    case QType::Essay:
+        txtAnswer->setPlainText(question.Answers[1]);
+        break;
+    case QType::HotSpot:
+        if (m_sessionType != SessionType::Flash)
+            lblHotSpot->setText(question.HotSpotChosen);
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmQMultSim::onYourAnswer() {
+    if (CmdYourAnswer->text() == QStringLiteral("Correct &Answer")) {
+        CmdYourAnswer->setText(QStringLiteral("Your &Answer"));
+        ShowCorrectAnswer();
+    } else {
+        CmdYourAnswer->setText(QStringLiteral("Correct &Answer"));
+        ShowUserAnswer();
+    }
+}
+
+void FrmQMultSim::onExplain() {
+    basGlobals::DialogMessage = ExplanationRequest(current().Explanation);
+    OpenExplanationWindow(this, m_currentWebLinks);
+}
+
+void FrmQMultSim::onDdeText(const QString &text) {
+    const std::optional<double> value = vb::numericValue(text);
+    if (!value)
+        return;
+    if (*value == 31)
+        MyMsgBox(QStringLiteral("Question Correct"), platform::MsgIcon::None,
+                 platform::MsgButtons::OK, basGlobals::AppTitleShort);
+    else if (*value == 13)
+        MyMsgBox(QStringLiteral("Question Incorrect"), platform::MsgIcon::None,
+                 platform::MsgButtons::OK, basGlobals::AppTitleShort);
+}
+
+int FrmQMultSim::MyMsgBox(const QString &message, platform::MsgIcon icon,
+                          platform::MsgButtons buttons, const QString &title) {
+    try {
+        return int(platform::msgBox(message, icon, buttons, title));
+    } catch (const std::exception &e) {
+        LogDebug(runTimeError(e).description);
+        return 0;
+    }
+}
