@@ -58,6 +58,12 @@ public:
     bool BuildStudyQuestionList(int n, const QString &subcategoryText);
     // Hides the mode panel (and shows the progress bar) while a list is built.
     void ShowModePanel(bool hidden);
+    // Simulated exams and skills assessments: the Start actions and the random list builder
+    // (kind 1 simulated exam, 2 skills assessment; groupIds a comma-separated GroupID list or
+    // empty for the whole exam).
+    void StartSimulatedExam();
+    void StartSkillsAssessment();
+    bool BuildRandomExam(int kind, const QString &groupIds);
 
     // The mode panel for the selected mode (also run after an exam opens).
     void UpdateModePanel();
@@ -153,6 +159,7 @@ private:
     void onGroupChosen(int index);
     void onChangeExam();
     void startStudyOrFlash(bool flash);
+    void startExam(int kind);
     void onExit();
     void onWebLink();
     bool onKey(QKeyEvent *event);

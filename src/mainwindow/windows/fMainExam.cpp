@@ -213,11 +213,14 @@ void fMain::onStart() {
     case 0:
         StartStudySession();
         break;
+    case 1:
+        StartSimulatedExam();
+        break;
     case 3:
         StartFlashCards();
         break;
     default:
-        // The simulated and adaptive exams start here once they are part of the program.
+        // The adaptive exam starts here once it is part of the program.
         break;
     }
 }
@@ -317,7 +320,8 @@ void fMain::onWebLink() {
 bool fMain::RunSingleSubcatSession(const QString &kind) {
     if (kind == QStringLiteral("STUDY"))
         return BuildStudyQuestionList(30, basGlobals::CommandLineSubcategory);
-    // The command-line exam run joins the program with the simulated exam.
+    if (kind == QStringLiteral("EXAM"))
+        return BuildRandomExam(1, basGlobals::CommandLineSubcategory);
     return false;
 }
 
