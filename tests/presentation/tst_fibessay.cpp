@@ -209,6 +209,12 @@ private slots:
                                                    << "" << false;
         QTest::newRow("non-ASCII keyword") << "#KEYWORD(école)"
                                            << "L'École" << true;
+        QTest::newRow("NOT before AND") << "#NOT KEYWORD(telnet) AND KEYWORD(ssh)"
+                                        << "use ssh" << true;
+        QTest::newRow("NOT before AND, both") << "#NOT KEYWORD(telnet) AND KEYWORD(ssh)"
+                                              << "ssh, not telnet" << false;
+        QTest::newRow("trimmed answer") << "#TRIM($ANSWER$) = \"Paris\""
+                                        << "  paris " << true;
         QTest::newRow("quotes typed around the word") << "#KEYWORD(DNS)"
                                                       << "the \"dns\" server" << true;
     }
@@ -249,6 +255,35 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expression);
         QCOMPARE(FIBEssayExpression(pattern, typed), expression);
+    }
+
+    void fixUpKeyword_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("two keywords")
+            << "KEYWORD(DNS) AND\r\nKEYWORD(WINS)"
+            << "(Instr($ANSWER$, \"DNS\") > 0) AND(Instr($ANSWER$, \"WINS\") > 0)";
+        QTest::newRow("only exact upper case") << "keyword(A)"
+                                               << "keyword(A)";
+        QTest::newRow("empty word") << "KEYWORD()"
+                                    << "(Instr($ANSWER$, \"\") > 0)";
+        // Every pass rewrites the first "KEYWORD(" of the text as it stands, even one that an
+        // earlier pass has formed or moved into a literal.
+        QTest::newRow("formed by a pass")
+            << "KEYWORDKEYWORDKEYWORD(X)"
+            << "(Instr($ANSWER$, \"Instr($ANSWER$, \"Instr($ANSWER$, \"X\"\"\") > 0) > 0) > 0)";
+        QTest::newRow("inside a word")
+            << "KEYWORD(KEYWORD(X) KEYWORD(Y))"
+            << "(Instr($ANSWER$, \"(Instr($ANSWER$, \"X\"\") > 0) > 0) (Instr($ANSWER$, "
+               "\"Y\") > 0))";
+        QTest::newRow("formed, then unmatched")
+            << "AKEYWORDKEYWORD(X)KEYWORD(Y"
+            << "A(Instr($ANSWER$, \"Instr($ANSWER$, \"X\"\") > 0) > 0)KEYWORD(Y";
+    }
+    void fixUpKeyword() {
+        QFETCH(QString, expression);
+        QFETCH(QString, rewritten);
+        QCOMPARE(FixUpKeyword(expression), rewritten);
     }
 
     void fixUpKeywordUnmatched_data() {
