@@ -1,0 +1,788 @@
+#include "presentation/ScriptExpression.h"
+
+#include "storage/VbText.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <limits>
+
+namespace {
+
+// The language's own error numbers and texts, so that log lines read as authors know them.
+namespace Err {
+constexpr int InvalidCall = 5;
+constexpr int Overflow = 6;
+constexpr int TypeMismatch = 13;
+constexpr int OutOfStack = 28;
+constexpr int WrongArgumentCount = 450;
+constexpr int Undefined = 500;
+constexpr int Syntax = 1002;
+constexpr int ExpectedParenthesis = 1006;
+constexpr int ExpectedEnd = 1025;
+constexpr int InvalidCharacter = 1032;
+constexpr int Unterminated = 1033;
+} // namespace Err
+
+QString errorText(int number) {
+    switch (number) {
+    case Err::InvalidCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case Err::Overflow:
+        return QStringLiteral("Overflow");
+    case Err::TypeMismatch:
+        return QStringLiteral("Type mismatch");
+    case Err::OutOfStack:
+        return QStringLiteral("Out of stack space");
+    case Err::WrongArgumentCount:
+        return QStringLiteral("Wrong number of arguments or invalid property assignment");
+    case Err::Undefined:
+        return QStringLiteral("Variable is undefined");
+    case Err::Syntax:
+        return QStringLiteral("Syntax error");
+    case Err::ExpectedParenthesis:
+        return QStringLiteral("Expected ')'");
+    case Err::ExpectedEnd:
+        return QStringLiteral("Expected end of statement");
+    case Err::InvalidCharacter:
+        return QStringLiteral("Invalid character");
+    case Err::Unterminated:
+        return QStringLiteral("Unterminated string constant");
+    default:
+        return QStringLiteral("Unknown error");
+    }
+}
+
+ScriptError makeError(int number, qsizetype position, const QString &name = QString()) {
+    QString description = errorText(number);
+    if (!name.isEmpty())
+        description += QStringLiteral(": '") + name + QLatin1Char('\'');
+    return ScriptError{number, description, position};
+}
+
+// Nesting deeper than this is refused rather than risking the stack on a hostile pattern.
+constexpr int kMaxDepth = 100;
+// Whole numbers up to 18 digits fit a 64-bit value with room for a sign.
+constexpr int kMaxDigits = 18;
+
+struct FunctionSpec {
+    const char *name;
+    int minArguments;
+    int maxArguments;
+};
+
+constexpr FunctionSpec kFunctions[] = {
+    {"INSTR", 2, 3}, {"LEN", 1, 1},   {"UCASE", 1, 1}, {"LCASE", 1, 1}, {"TRIM", 1, 1},
+    {"LTRIM", 1, 1}, {"RTRIM", 1, 1}, {"LEFT", 2, 2},  {"RIGHT", 2, 2}, {"MID", 2, 3},
+};
+
+const FunctionSpec *findFunction(const QString &name) {
+    for (const FunctionSpec &spec : kFunctions) {
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool isOperatorWord(const QString &name) {
+    return name == QLatin1String("AND") || name == QLatin1String("OR") ||
+           name == QLatin1String("NOT");
+}
+
+enum class Tok { End, Text, Number, Name, LParen, RParen, Comma, Op };
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text; // Text: the value; Name: upper case; Op: the operator
+    qint64 number = 0;
+    qsizetype position = 0; // 1-based
+};
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool tokenize(const QString &text, QList<Token> *tokens, ScriptError *error) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        Token token;
+        token.position = i + 1;
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            token.kind = Tok::Text;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        token.text += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                token.text += text.at(i);
+                ++i;
+            }
+            if (!closed) {
+                *error = makeError(Err::Unterminated, token.position);
+                return false;
+            }
+        } else if (isDigit(c)) {
+            token.kind = Tok::Number;
+            const qsizetype start = i;
+            while (i < n && isDigit(text.at(i)))
+                ++i;
+            if (i - start > kMaxDigits) {
+                *error = makeError(Err::Overflow, token.position);
+                return false;
+            }
+            // Decimal points, exponents and names glued to a number are not part of the subset.
+            if (i < n && (text.at(i) == QLatin1Char('.') || isAsciiLetter(text.at(i)) ||
+                          text.at(i) == QLatin1Char('_'))) {
+                *error = makeError(Err::Syntax, i + 1);
+                return false;
+            }
+            token.number = text.mid(start, i - start).toLongLong();
+        } else if (isAsciiLetter(c)) {
+            token.kind = Tok::Name;
+            const qsizetype start = i;
+            while (i < n && (isAsciiLetter(text.at(i)) || isDigit(text.at(i)) ||
+                             text.at(i) == QLatin1Char('_')))
+                ++i;
+            token.text = text.mid(start, i - start).toUpper();
+        } else if (c == QLatin1Char('(')) {
+            token.kind = Tok::LParen;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            token.kind = Tok::RParen;
+            ++i;
+        } else if (c == QLatin1Char(',')) {
+            token.kind = Tok::Comma;
+            ++i;
+        } else if (c == QLatin1Char('=') || c == QLatin1Char('-')) {
+            token.kind = Tok::Op;
+            token.text = c;
+            ++i;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+            token.kind = Tok::Op;
+            token.text = c;
+            ++i;
+            if (i < n && (text.at(i) == QLatin1Char('=') ||
+                          (c == QLatin1Char('<') && text.at(i) == QLatin1Char('>')))) {
+                token.text += text.at(i);
+                ++i;
+            }
+        } else {
+            *error = makeError(Err::InvalidCharacter, token.position);
+            return false;
+        }
+        tokens->append(token);
+    }
+    Token end;
+    end.position = n + 1;
+    tokens->append(end);
+    return true;
+}
+
+bool isComparison(const Token &token) {
+    if (token.kind != Tok::Op)
+        return false;
+    return token.text != QLatin1String("-");
+}
+
+} // namespace
+
+struct ScriptExpression::Node {
+    enum class Kind { Literal, Call, Negate, Not, Chain };
+
+    Kind kind = Kind::Literal;
+    ScriptValue value; // Literal
+    QString name;      // Call: the function
+    // Call: the arguments; Negate, Not: the operand; Chain: the operands, folded from the left
+    // with ops[i] between operand i and operand i + 1.
+    std::vector<int> operands;
+    std::vector<QString> ops;
+    std::vector<qsizetype> opPositions;
+    qsizetype position = 0;
+};
+
+namespace {
+
+using Node = ScriptExpression::Node;
+
+class Parser {
+public:
+    Parser(const QList<Token> &tokens, std::vector<Node> *nodes)
+        : m_tokens(tokens)
+        , m_nodes(nodes) {}
+
+    bool run(ScriptError *error) {
+        // The root goes first; it is filled in once the whole expression is known.
+        m_nodes->emplace_back();
+        const int root = parseOr();
+        if (root < 0)
+            fail(Err::Syntax, current().position);
+        else if (current().kind != Tok::End)
+            fail(Err::ExpectedEnd, current().position);
+        if (m_error.number != 0) {
+            *error = m_error;
+            m_nodes->clear();
+            return false;
+        }
+        (*m_nodes)[0] = (*m_nodes)[std::size_t(root)];
+        return true;
+    }
+
+private:
+    const Token &current() const { return m_tokens.at(m_index); }
+    bool atWord(const char *word) const {
+        return current().kind == Tok::Name && current().text == QLatin1String(word);
+    }
+    void advance() {
+        if (m_index + 1 < m_tokens.size())
+            ++m_index;
+    }
+    int fail(int number, qsizetype position, const QString &name = QString()) {
+        if (m_error.number == 0)
+            m_error = makeError(number, position, name);
+        return -1;
+    }
+    int add(Node node) {
+        m_nodes->push_back(std::move(node));
+        return int(m_nodes->size() - 1);
+    }
+    bool enter(qsizetype position) {
+        if (++m_depth > kMaxDepth) {
+            fail(Err::OutOfStack, position);
+            return false;
+        }
+        return true;
+    }
+    void leave() { --m_depth; }
+
+    // A run of operands joined by operators of one level, kept flat so that long runs cost no
+    // stack.
+    template <typename IsOp, typename Operand> int parseChain(IsOp isOp, Operand operand) {
+        const int first = (this->*operand)();
+        if (first < 0 || !isOp(current()))
+            return first;
+        Node chain;
+        chain.kind = Node::Kind::Chain;
+        chain.position = current().position;
+        chain.operands.push_back(first);
+        while (isOp(current())) {
+            chain.ops.push_back(current().text);
+            chain.opPositions.push_back(current().position);
+            advance();
+            const int next = (this->*operand)();
+            if (next < 0)
+                return -1;
+            chain.operands.push_back(next);
+        }
+        return add(std::move(chain));
+    }
+
+    int parseOr() {
+        return parseChain(
+            [](const Token &t) { return t.kind == Tok::Name && t.text == QLatin1String("OR"); },
+            &Parser::parseAnd);
+    }
+    int parseAnd() {
+        return parseChain(
+            [](const Token &t) { return t.kind == Tok::Name && t.text == QLatin1String("AND"); },
+            &Parser::parseNot);
+    }
+    int parseNot() {
+        if (!atWord("NOT"))
+            return parseCompare();
+        const qsizetype position = current().position;
+        if (!enter(position))
+            return -1;
+        advance();
+        const int operand = parseNot();
+        leave();
+        if (operand < 0)
+            return -1;
+        Node node;
+        node.kind = Node::Kind::Not;
+        node.position = position;
+        node.operands.push_back(operand);
+        return add(std::move(node));
+    }
+    int parseCompare() { return parseChain(isComparison, &Parser::parseUnary); }
+    int parseUnary() {
+        if (current().kind != Tok::Op || current().text != QLatin1String("-"))
+            return parsePrimary();
+        const qsizetype position = current().position;
+        if (!enter(position))
+            return -1;
+        advance();
+        const int operand = parseUnary();
+        leave();
+        if (operand < 0)
+            return -1;
+        Node node;
+        node.kind = Node::Kind::Negate;
+        node.position = position;
+        node.operands.push_back(operand);
+        return add(std::move(node));
+    }
+    int parsePrimary() {
+        const Token token = current();
+        switch (token.kind) {
+        case Tok::Text:
+        case Tok::Number: {
+            advance();
+            Node node;
+            node.position = token.position;
+            node.value = token.kind == Tok::Text ? ScriptValue::fromText(token.text)
+                                                 : ScriptValue::fromNumber(token.number);
+            return add(std::move(node));
+        }
+        case Tok::LParen: {
+            if (!enter(token.position))
+                return -1;
+            advance();
+            const int inner = parseOr();
+            leave();
+            if (inner < 0)
+                return -1;
+            if (current().kind != Tok::RParen)
+                return fail(Err::ExpectedParenthesis, current().position);
+            advance();
+            return inner;
+        }
+        case Tok::Name:
+            return parseName(token);
+        default:
+            return fail(Err::Syntax, token.position);
+        }
+    }
+    int parseName(const Token &token) {
+        if (token.text == QLatin1String("TRUE") || token.text == QLatin1String("FALSE")) {
+            advance();
+            Node node;
+            node.position = token.position;
+            node.value = ScriptValue::fromBool(token.text == QLatin1String("TRUE"));
+            return add(std::move(node));
+        }
+        if (isOperatorWord(token.text))
+            return fail(Err::Syntax, token.position);
+        const FunctionSpec *spec = findFunction(token.text);
+        advance();
+        if (current().kind != Tok::LParen) {
+            return spec ? fail(Err::WrongArgumentCount, token.position, token.text)
+                        : fail(Err::Undefined, token.position, token.text);
+        }
+        if (!spec)
+            return fail(Err::TypeMismatch, token.position, token.text);
+        if (!enter(current().position))
+            return -1;
+        advance();
+        Node node;
+        node.kind = Node::Kind::Call;
+        node.name = token.text;
+        node.position = token.position;
+        if (current().kind != Tok::RParen) {
+            for (;;) {
+                const int argument = parseOr();
+                if (argument < 0)
+                    return -1;
+                node.operands.push_back(argument);
+                if (current().kind != Tok::Comma)
+                    break;
+                advance();
+            }
+        }
+        leave();
+        if (current().kind != Tok::RParen)
+            return fail(Err::ExpectedParenthesis, current().position);
+        advance();
+        const int count = int(node.operands.size());
+        if (count < spec->minArguments || count > spec->maxArguments)
+            return fail(Err::WrongArgumentCount, token.position, token.text);
+        return add(std::move(node));
+    }
+
+    const QList<Token> &m_tokens;
+    std::vector<Node> *m_nodes;
+    qsizetype m_index = 0;
+    int m_depth = 0;
+    ScriptError m_error;
+};
+
+QString toText(const ScriptValue &value) {
+    switch (value.kind) {
+    case ScriptValue::Kind::Boolean:
+        return value.flag ? QStringLiteral("True") : QStringLiteral("False");
+    case ScriptValue::Kind::Number:
+        return QString::number(value.number);
+    case ScriptValue::Kind::Text:
+        break;
+    }
+    return value.text;
+}
+
+bool toNumber(const ScriptValue &value, qsizetype position, qint64 *number, ScriptError *error) {
+    switch (value.kind) {
+    case ScriptValue::Kind::Boolean:
+        *number = value.flag ? -1 : 0;
+        return true;
+    case ScriptValue::Kind::Number:
+        *number = value.number;
+        return true;
+    case ScriptValue::Kind::Text:
+        break;
+    }
+    *error = makeError(Err::TypeMismatch, position);
+    return false;
+}
+
+// The bitwise operators work on 32-bit whole numbers.
+bool toBits(const ScriptValue &value, qsizetype position, qint32 *bits, ScriptError *error) {
+    qint64 number = 0;
+    if (!toNumber(value, position, &number, error))
+        return false;
+    if (number < std::numeric_limits<qint32>::min() ||
+        number > std::numeric_limits<qint32>::max()) {
+        *error = makeError(Err::Overflow, position);
+        return false;
+    }
+    *bits = qint32(number);
+    return true;
+}
+
+// Texts compare by character codes; every number (a flag counts as -1 or 0) ranks below every
+// text.
+int compareValues(const ScriptValue &a, const ScriptValue &b) {
+    const bool aText = a.kind == ScriptValue::Kind::Text;
+    const bool bText = b.kind == ScriptValue::Kind::Text;
+    if (aText && bText) {
+        const int c = QString::compare(a.text, b.text, Qt::CaseSensitive);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (aText != bText)
+        return aText ? 1 : -1;
+    const qint64 x = a.kind == ScriptValue::Kind::Boolean ? (a.flag ? -1 : 0) : a.number;
+    const qint64 y = b.kind == ScriptValue::Kind::Boolean ? (b.flag ? -1 : 0) : b.number;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool applyOperator(const QString &op, qsizetype position, const ScriptValue &a,
+                   const ScriptValue &b, ScriptValue *out, ScriptError *error) {
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        const bool isAnd = op == QLatin1String("AND");
+        if (a.kind == ScriptValue::Kind::Boolean && b.kind == ScriptValue::Kind::Boolean) {
+            *out = ScriptValue::fromBool(isAnd ? (a.flag && b.flag) : (a.flag || b.flag));
+            return true;
+        }
+        qint32 x = 0;
+        qint32 y = 0;
+        if (!toBits(a, position, &x, error) || !toBits(b, position, &y, error))
+            return false;
+        *out = ScriptValue::fromNumber(isAnd ? (x & y) : (x | y));
+        return true;
+    }
+    const int c = compareValues(a, b);
+    bool result = false;
+    if (op == QLatin1String("="))
+        result = c == 0;
+    else if (op == QLatin1String("<>"))
+        result = c != 0;
+    else if (op == QLatin1String("<"))
+        result = c < 0;
+    else if (op == QLatin1String(">"))
+        result = c > 0;
+    else if (op == QLatin1String("<="))
+        result = c <= 0;
+    else if (op == QLatin1String(">="))
+        result = c >= 0;
+    else {
+        *error = makeError(Err::Syntax, position);
+        return false;
+    }
+    *out = ScriptValue::fromBool(result);
+    return true;
+}
+
+QString lower(const QString &text) {
+    QString result = text;
+    for (QChar &c : result)
+        c = c.toLower();
+    return result;
+}
+
+QString trimLeft(const QString &text) {
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' '))
+        ++start;
+    return text.mid(start);
+}
+
+QString trimRight(const QString &text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+bool callFunction(const Node &node, const std::vector<ScriptValue> &args, ScriptValue *out,
+                  ScriptError *error) {
+    const QString &name = node.name;
+    const qsizetype at = node.position;
+    auto invalid = [&] {
+        *error = makeError(Err::InvalidCall, at, name);
+        return false;
+    };
+    if (name == QLatin1String("INSTR")) {
+        qint64 start = 1;
+        std::size_t first = 0;
+        if (args.size() == 3) {
+            if (!toNumber(args[0], at, &start, error))
+                return false;
+            first = 1;
+        }
+        if (start < 1)
+            return invalid();
+        const QString haystack = toText(args[first]);
+        const QString needle = toText(args[first + 1]);
+        qint64 found = 0;
+        if (!haystack.isEmpty() && start <= haystack.size()) {
+            found = needle.isEmpty() ? start : haystack.indexOf(needle, qsizetype(start - 1)) + 1;
+        }
+        *out = ScriptValue::fromNumber(found);
+        return true;
+    }
+    if (name == QLatin1String("LEN")) {
+        *out = ScriptValue::fromNumber(toText(args[0]).size());
+        return true;
+    }
+    if (name == QLatin1String("UCASE") || name == QLatin1String("LCASE") ||
+        name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") ||
+        name == QLatin1String("RTRIM")) {
+        const QString text = toText(args[0]);
+        QString result;
+        if (name == QLatin1String("UCASE"))
+            result = vb::upper(text);
+        else if (name == QLatin1String("LCASE"))
+            result = lower(text);
+        else if (name == QLatin1String("TRIM"))
+            result = vb::trimBlanks(text);
+        else if (name == QLatin1String("LTRIM"))
+            result = trimLeft(text);
+        else
+            result = trimRight(text);
+        *out = ScriptValue::fromText(result);
+        return true;
+    }
+    if (name == QLatin1String("LEFT") || name == QLatin1String("RIGHT")) {
+        qint64 count = 0;
+        if (!toNumber(args[1], at, &count, error))
+            return false;
+        if (count < 0)
+            return invalid();
+        const QString text = toText(args[0]);
+        *out = ScriptValue::fromText(name == QLatin1String("LEFT") ? text.left(qsizetype(count))
+                                                                   : text.right(qsizetype(count)));
+        return true;
+    }
+    if (name == QLatin1String("MID")) {
+        qint64 start = 0;
+        qint64 count = -1;
+        if (!toNumber(args[1], at, &start, error))
+            return false;
+        if (args.size() == 3 && !toNumber(args[2], at, &count, error))
+            return false;
+        if (start < 1 || (args.size() == 3 && count < 0))
+            return invalid();
+        const QString text = toText(args[0]);
+        *out = ScriptValue::fromText(
+            start > text.size() ? QString() : text.mid(qsizetype(start - 1), qsizetype(count)));
+        return true;
+    }
+    *error = makeError(Err::TypeMismatch, at, name);
+    return false;
+}
+
+bool evaluateNode(const std::vector<Node> &nodes, int index, ScriptValue *out, ScriptError *error) {
+    const Node &node = nodes[std::size_t(index)];
+    switch (node.kind) {
+    case Node::Kind::Literal:
+        *out = node.value;
+        return true;
+    case Node::Kind::Call: {
+        std::vector<ScriptValue> args;
+        for (int operand : node.operands) {
+            ScriptValue value;
+            if (!evaluateNode(nodes, operand, &value, error))
+                return false;
+            args.push_back(std::move(value));
+        }
+        return callFunction(node, args, out, error);
+    }
+    case Node::Kind::Negate: {
+        ScriptValue value;
+        qint64 number = 0;
+        if (!evaluateNode(nodes, node.operands[0], &value, error) ||
+            !toNumber(value, node.position, &number, error))
+            return false;
+        *out = ScriptValue::fromNumber(-number);
+        return true;
+    }
+    case Node::Kind::Not: {
+        ScriptValue value;
+        if (!evaluateNode(nodes, node.operands[0], &value, error))
+            return false;
+        if (value.kind == ScriptValue::Kind::Boolean) {
+            *out = ScriptValue::fromBool(!value.flag);
+            return true;
+        }
+        qint32 bits = 0;
+        if (!toBits(value, node.position, &bits, error))
+            return false;
+        *out = ScriptValue::fromNumber(~bits);
+        return true;
+    }
+    case Node::Kind::Chain: {
+        // Every operand is evaluated, as the classic language does (no short cut).
+        ScriptValue left;
+        if (!evaluateNode(nodes, node.operands[0], &left, error))
+            return false;
+        for (std::size_t i = 0; i < node.ops.size(); ++i) {
+            ScriptValue right;
+            if (!evaluateNode(nodes, node.operands[i + 1], &right, error))
+                return false;
+            ScriptValue combined;
+            if (!applyOperator(node.ops[i], node.opPositions[i], left, right, &combined, error))
+                return false;
+            left = std::move(combined);
+        }
+        *out = std::move(left);
+        return true;
+    }
+    }
+    return false;
+}
+
+QString describeNode(const std::vector<Node> &nodes, int index) {
+    const Node &node = nodes[std::size_t(index)];
+    switch (node.kind) {
+    case Node::Kind::Literal:
+        switch (node.value.kind) {
+        case ScriptValue::Kind::Boolean:
+            return node.value.flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case ScriptValue::Kind::Number:
+            return QString::number(node.value.number);
+        case ScriptValue::Kind::Text:
+            break;
+        }
+        return ScriptStringLiteral(node.value.text);
+    case Node::Kind::Call: {
+        QStringList args;
+        for (int operand : node.operands)
+            args << describeNode(nodes, operand);
+        return node.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    case Node::Kind::Negate:
+        return QStringLiteral("(-") + describeNode(nodes, node.operands[0]) + QLatin1Char(')');
+    case Node::Kind::Not:
+        return QStringLiteral("(NOT ") + describeNode(nodes, node.operands[0]) + QLatin1Char(')');
+    case Node::Kind::Chain: {
+        QString text = describeNode(nodes, node.operands[0]);
+        for (std::size_t i = 0; i < node.ops.size(); ++i) {
+            text = QLatin1Char('(') + text + QLatin1Char(' ') + node.ops[i] + QLatin1Char(' ') +
+                   describeNode(nodes, node.operands[i + 1]) + QLatin1Char(')');
+        }
+        return text;
+    }
+    }
+    return QString();
+}
+
+} // namespace
+
+ScriptValue ScriptValue::fromBool(bool value) {
+    ScriptValue result;
+    result.kind = Kind::Boolean;
+    result.flag = value;
+    return result;
+}
+
+ScriptValue ScriptValue::fromNumber(qint64 value) {
+    ScriptValue result;
+    result.kind = Kind::Number;
+    result.number = value;
+    return result;
+}
+
+ScriptValue ScriptValue::fromText(const QString &value) {
+    ScriptValue result;
+    result.kind = Kind::Text;
+    result.text = value;
+    return result;
+}
+
+bool ScriptResult::isTrue() const {
+    if (!ok)
+        return false;
+    if (value.kind == ScriptValue::Kind::Boolean)
+        return value.flag;
+    return value.kind == ScriptValue::Kind::Number && value.number == -1;
+}
+
+ScriptExpression::ScriptExpression() = default;
+ScriptExpression::~ScriptExpression() = default;
+ScriptExpression::ScriptExpression(const ScriptExpression &) = default;
+ScriptExpression::ScriptExpression(ScriptExpression &&) noexcept = default;
+ScriptExpression &ScriptExpression::operator=(const ScriptExpression &) = default;
+ScriptExpression &ScriptExpression::operator=(ScriptExpression &&) noexcept = default;
+
+ScriptExpression ScriptExpression::parse(const QString &text) {
+    ScriptExpression expression;
+    expression.m_source = text;
+    QList<Token> tokens;
+    if (!tokenize(text, &tokens, &expression.m_error))
+        return expression;
+    Parser parser(tokens, &expression.m_nodes);
+    parser.run(&expression.m_error);
+    return expression;
+}
+
+ScriptResult ScriptExpression::evaluate() const {
+    ScriptResult result;
+    if (!isValid()) {
+        result.error = m_error;
+        return result;
+    }
+    result.ok = evaluateNode(m_nodes, 0, &result.value, &result.error);
+    if (!result.ok)
+        result.value = ScriptValue();
+    return result;
+}
+
+QString ScriptExpression::structure() const {
+    return isValid() ? describeNode(m_nodes, 0) : QString();
+}
+
+ScriptResult EvaluateScriptExpression(const QString &text) {
+    return ScriptExpression::parse(text).evaluate();
+}
+
+QString ScriptStringLiteral(const QString &text) {
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
