@@ -263,6 +263,7 @@ void fMain::buildMenus() {
         item(mnuStart, QStringLiteral("mnuAdaptiveExam"), QStringLiteral("&Adaptive Exam"));
     mnuSkillsAssessment =
         item(mnuStart, QStringLiteral("mnuSkillsAssessment"), QStringLiteral("Ski&lls Assessment"));
+    connect(mnuStudySession, &QAction::triggered, this, &fMain::StartStudySession);
     connect(mnuSimulatedExam, &QAction::triggered, this, &fMain::StartSimulatedExam);
     connect(mnuSkillsAssessment, &QAction::triggered, this, &fMain::StartSkillsAssessment);
     connect(mnuStart, &QMenu::aboutToShow, this, &fMain::onStartMenuAboutToShow);
@@ -305,8 +306,8 @@ void fMain::buildMenus() {
 
     // Commands whose windows are not part of the program yet stay visible but unavailable
     // rather than doing nothing when chosen.
-    m_unbuilt = {mnuExportNotes, mnuAdaptiveExam, mnuHistoricalAnalysis, mnuClearHistory,
-                 mnuOptions,     mnuAbout,        mnuStudySession};
+    m_unbuilt = {mnuExportNotes,  mnuAdaptiveExam, mnuHistoricalAnalysis,
+                 mnuClearHistory, mnuOptions,      mnuAbout};
     for (QAction *pending : std::as_const(m_unbuilt))
         pending->setEnabled(false);
     for (QPushButton *pending : {cmdOptions, CmdReset, CmdHistory, cmdExportNotes})

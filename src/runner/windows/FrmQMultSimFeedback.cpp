@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
+#include "presentation/basFIBEssay.h"
 #include "runner/AnswerEvaluation.h"
 #include "runner/QuestionTypes.h"
 #include "runner/ResultPrompt.h"
@@ -39,7 +40,8 @@ void FrmQMultSim::EvaluateAnswer() {
     input.hotSpotCaption = lblHotSpot->text();
     // The fill-in and essay matching joins with their layout; until then a typed answer
     // counts as not matching.
-    const EvaluationResult result = ::EvaluateAnswer(m_tally, current(), input, nullptr);
+    const EvaluationResult result =
+        ::EvaluateAnswer(m_tally, current(), input, DefaultFibEssayMatcher());
     if (!result.recorded)
         return;
     if (result.flashLabel)

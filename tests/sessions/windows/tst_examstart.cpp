@@ -71,6 +71,20 @@ class TstExamStart : public QObject {
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The session runs in a question window; the main window hides with its panels restored.
+    static void verifySessionStarted(fMain *w) {
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->picMode->isVisibleTo(w));
+        QVERIFY(!w->pbGauge->isVisibleTo(w));
+        QVERIFY(!QApplication::overrideCursor());
+        QWidget *questions = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("FrmQMultSim") && top->isVisible())
+                questions = top;
+        }
+        QVERIFY(questions);
+    }
+
 private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() {
@@ -106,8 +120,7 @@ private slots:
         QCOMPARE(qArray.mid(26), QList<qint32>({42, 43, 44, 45}));
         QCOMPARE(basGlobals::WindowMessage, QStringLiteral("{SIM=TRUE}"));
         QVERIFY(h->messages->shown.isEmpty());
-        // The question window is not part of the program yet: the main window stays ready.
-        verifyReady(w.get());
+        verifySessionStarted(w.get());
     }
 
     void simulatedExamAtRandom() {
@@ -117,7 +130,7 @@ private slots:
         QCOMPARE(basGlobals::QArray.at(0), 20); // the exam's HEIOU
         QCOMPARE(basGlobals::WindowMessage, QStringLiteral("{SIM=TRUE}"));
         QVERIFY(h->messages->shown.isEmpty());
-        verifyReady(w.get());
+        verifySessionStarted(w.get());
     }
 
     void skillsAssessmentByLevel() {
@@ -151,7 +164,7 @@ private slots:
         QCOMPARE(basGlobals::ExamInfo.ExamInfoExamQuestions, 5);
         QCOMPARE(basGlobals::ExamInfo.ExamInfoExamMinutes, 12);
         QCOMPARE(basGlobals::WindowMessage, QStringLiteral("{SIM=TRUE}"));
-        verifyReady(w.get());
+        verifySessionStarted(w.get());
     }
 
     void skillsAssessmentCancelled() {
