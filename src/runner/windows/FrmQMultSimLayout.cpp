@@ -217,9 +217,9 @@ void FrmQMultSim::PrepareAnswerControls(int questionType) {
         m_answerPictureCount = 0;
         m_answerPicturesLoaded = false;
     }
+    ClearDragDropControls();
     PicHotSpot->hide();
     lblHotSpot->hide();
-    CmdReset->hide();
 
     const bool flash = m_sessionType == SessionType::Flash;
     const bool letters = questionType == QType::SingleAnswer && m_cfaStyle;
