@@ -75,6 +75,9 @@ void FrmQMultSim::ClearDragDropControls() {
         first->clearPicture();
         first->setTag(QString());
         first->hide();
+        // An item taken up from the keyboard is put down; the next layout enables dragging.
+        if (list == &PicLAns)
+            first->setDragAutomatic(false);
     }
     CmdReset->hide();
 }

@@ -457,8 +457,9 @@ void FrmQMultSim::ArrangeQuestionWindow() {
     const int h = pixelsToTwips(Frame3D1->height()) - 400;
     picWindow->resize(twipsToPixels(w), twipsToPixels(h));
     picBack->resize(twipsToPixels(w), picBack->height());
-    VScroll1->setGeometry(twipsToPixels(w - 250), picWindow->y(), twipsToPixels(255),
-                          twipsToPixels(h));
+    // At the viewport's right edge: the frame holds both, the viewport at its own offset.
+    VScroll1->setGeometry(picWindow->x() + twipsToPixels(w - 250), picWindow->y(),
+                          twipsToPixels(255), twipsToPixels(h));
     VScroll1->raise();
     VScroll1->setVisible(picBack->height() > picWindow->height());
     for (ClickLabel *label : lbl)
