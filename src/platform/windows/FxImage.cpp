@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <cmath>
 
@@ -332,11 +331,10 @@ void FxImage::paintEvent(QPaintEvent *event) {
         painter.setPen(QPen(highlight, 3));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
+    // A picture has no text to underline: the focus shows as a dashed frame around it.
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.backgroundColor = palette().color(QPalette::Window);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(highlight, 2, Qt::DashLine));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 
