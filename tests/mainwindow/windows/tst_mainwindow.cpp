@@ -406,6 +406,10 @@ private slots:
                                          namedExam(QStringLiteral("Credits"), {"A"}, optional)));
         QCOMPARE(!w->lblAuthorU->isHidden(), shown);
         QCOMPARE(w->creditsText(), text);
+        QCOMPARE(w->lblAuthorU->text(), QStringLiteral("Credits"));
+        QTest::mouseClick(w->lblAuthorU, Qt::LeftButton);
+        QCOMPARE(h->messages->texts(), QStringList({text}));
+        QCOMPARE(h->messages->shown.first().icon, MsgIcon::None);
     }
 
     void adaptiveAvailability() {
