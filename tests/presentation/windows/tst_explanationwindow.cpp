@@ -371,6 +371,19 @@ private slots:
         QVERIFY(w->CmdExplain->isEnabled());
     }
 
+    void loadTimerLaysOutOnce() {
+        basGlobals::DialogMessage = ExplanationRequest(QStringLiteral("Timer text."));
+        fExplanation w(nullptr, QString());
+        QCOMPARE(w.tmrLoad->interval(), 2);
+        QVERIFY(w.tmrLoad->isSingleShot());
+        QVERIFY(!w.isLoaded());
+        w.show();
+        QTRY_VERIFY(w.isLoaded());
+        QCOMPARE(w.labelsInUse().size(), 1);
+        QCOMPARE(w.labelsInUse().at(0)->text(), QStringLiteral("Timer text."));
+        QVERIFY(w.labelsInUse().at(0)->isVisible());
+    }
+
     void ampersandsAndAnUnclosedPictureTag() {
         basGlobals::AppTitle = kTitle;
         auto w = openDirect(QStringLiteral("Q&A: rock && roll"),
