@@ -21,7 +21,8 @@ bool ChooseQuestionFont() {
     } else if (!GetSetting(QStringLiteral("FontName")).isEmpty()) {
         initial.name = GetSetting(QStringLiteral("FontName"));
     }
-    const std::optional<platform::FontChoice> chosen = platform::fontDialog().chooseFont(initial);
+    const std::optional<platform::FontChoice> chosen = platform::fontDialog().chooseFont(
+        initial, basGlobals::AppTitleShort + QStringLiteral(" Font Selection"));
     if (!chosen || chosen->name.isEmpty())
         return false;
     PutSetting(QStringLiteral("FontName"), chosen->name);

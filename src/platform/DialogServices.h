@@ -33,8 +33,9 @@ struct FontChoice {
 class FontDialogService {
 public:
     virtual ~FontDialogService() = default;
-    // The chosen font, or nothing when the user cancelled.
-    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    // The chosen font, or nothing when the user cancelled. Screen fonts only.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial,
+                                                 const QString &title) = 0;
 };
 
 } // namespace platform

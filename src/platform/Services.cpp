@@ -24,7 +24,9 @@ public:
 
 class HeadlessFontDialog final : public FontDialogService {
 public:
-    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(const FontChoice &, const QString &) override {
+        return std::nullopt;
+    }
 };
 
 class HeadlessShell final : public ShellService {

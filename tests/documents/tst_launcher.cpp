@@ -3,6 +3,7 @@
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
@@ -10,18 +11,6 @@
 using platform::MsgIcon;
 
 namespace {
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override { lines << line; }
-    bool logToFile() const override { return false; }
-    bool has(const QString &text) const {
-        for (const QString &line : lines) {
-            if (line.endsWith(QStringLiteral(":  ") + text + QStringLiteral("\r\n")))
-                return true;
-        }
-        return false;
-    }
-};
 
 QString standardMessage(const QString &title, const QString &fileName) {
     return title + QStringLiteral(" could not find the locally installed documentation file ") +
@@ -174,9 +163,7 @@ private slots:
     }
 
     void cancelGivesError2() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         QVERIFY(!launch(QStringLiteral("%LVTDIR%\\docs\\a.pdf"), QStringLiteral("LabItems")));
         QCOMPARE(errorNumber, qint16(2));
         QCOMPARE(errorText,
@@ -217,9 +204,7 @@ private slots:
     }
 
     void rememberedFolderGone() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         PutSetting(QStringLiteral("LinkRemapLabItemsExam1.rec"), h->path(QStringLiteral("disc")));
         QVERIFY(!launch(QStringLiteral("%LVTDIR%\\docs\\a.pdf"), QStringLiteral("LabItems")));
         QVERIFY(sink.has(QStringLiteral("Error in LaunchDoc Path not found")));
@@ -268,9 +253,7 @@ private slots:
     }
 
     void launchHelpMissingIsOnlyLogged() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         LaunchHelp();
         // The locate flow runs like for any missing document; its end is logged.
         QCOMPARE(h->fileDialog->requests.first().title, QStringLiteral("Please locate help.htm"));

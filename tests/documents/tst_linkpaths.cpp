@@ -1,18 +1,13 @@
 #include "documents/LinkPaths.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
 #include <QTest>
 
-namespace {
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override { lines << line; }
-    bool logToFile() const override { return false; }
-};
-} // namespace
+namespace {} // namespace
 
 // Rows name the program folder as <P> (native) and <W> (the same folder written with "\").
 class TstLinkPaths : public QObject {
@@ -208,9 +203,7 @@ private slots:
     }
 
     void fileExistsLogsBadNames() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         const QString bad = h->path(QStringLiteral("a")) + QChar(u'\0') + QStringLiteral("b");
         QVERIFY(!FileExists(bad));
         QVERIFY(!SafeFileExists(bad));
@@ -336,9 +329,7 @@ private slots:
     }
 
     void urlExistsLogsFailures() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         const QString gone = QStringLiteral("C:") + expand(QStringLiteral("<W>\\none\\a.pdf"));
         QVERIFY(!URLExists(gone));
         const QString bad = h->path(QStringLiteral("a")) + QChar(u'\0');

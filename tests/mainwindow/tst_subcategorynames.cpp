@@ -1,6 +1,7 @@
 #include "mainwindow/SubcategoryNames.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
@@ -65,17 +66,10 @@ private slots:
     }
 
     void missingSecondAtIsLogged() {
-        struct Sink : DebugLogSink {
-            QStringList lines;
-            void appendLine(const QString &line, bool) override { lines << line; }
-            bool logToFile() const override { return false; }
-        } sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder log;
         GetSubGroup(QStringLiteral("@Lonely"));
-        setDebugLogSink(nullptr);
-        QCOMPARE(sink.lines.size(), 1);
-        QVERIFY(sink.lines.first().contains(QStringLiteral("Error in GetSubGroup\r\n\r\n")));
+        QCOMPARE(log.texts(),
+                 QStringList({"Error in GetSubGroup\r\n\r\nInvalid procedure call or argument"}));
     }
 
     void comboWithoutDuplicates() {

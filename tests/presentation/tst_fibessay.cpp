@@ -8,6 +8,7 @@
 #include "storage/ExamSource.h"
 #include "storage/SettingsStore.h"
 #include "storage/VbText.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
@@ -17,15 +18,6 @@
 #include <random>
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        // Drop the time stamp and the line end.
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 // A result as "B:true", "N:3", "T:text" or "E:<error number>", so that tables stay readable.
 QString describe(const ScriptResult &result) {
@@ -406,12 +398,10 @@ private slots:
     void malformedPatterns() {
         QFETCH(QString, pattern);
         QFETCH(QString, description);
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         QString error;
         QVERIFY(!FIBEssayMatches(pattern, QStringLiteral("answer"), &error));
-        const QStringList lines = sink.lines;
+        const QStringList lines = sink.texts();
         const QStringList parts = error.split(QStringLiteral("\r\n"));
         QCOMPARE(parts.size(), 3);
         QCOMPARE(parts[0], description);
@@ -435,19 +425,17 @@ private slots:
     }
 
     void logLines() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         QVERIFY(FIBEssayMatches(QStringLiteral("dns server"), QStringLiteral("DNS\r\nserver")));
-        QCOMPARE(sink.lines, QStringList({"Entering FIBEssayMatches",
-                                          "Comparing the following 2 strings:\r\nDNSSERVER\r\n"
-                                          "DNSSERVER"}));
-        sink.lines.clear();
+        QCOMPARE(sink.texts(), QStringList({"Entering FIBEssayMatches",
+                                            "Comparing the following 2 strings:\r\nDNSSERVER\r\n"
+                                            "DNSSERVER"}));
+        sink.clear();
         QVERIFY(FIBEssayMatches(QStringLiteral("#KEYWORD(dns)"), QStringLiteral("dns")));
         QVERIFY(!FIBEssayMatches(QStringLiteral("#KEYWORD(dns)"), QStringLiteral("x")));
         const QString expression = QStringLiteral("(Instr($ANSWER$, \"DNS\") > 0)");
         QCOMPARE(
-            sink.lines,
+            sink.texts(),
             QStringList({"Entering FIBEssayMatches", "Entering FixUpKeyword",
                          "Exiting FixUpKeyword", "Entering ReplaceStr",
                          "Exiting ReplaceStr - returning->(Instr(\"DNS\", \"DNS\") > 0)",
@@ -460,9 +448,9 @@ private slots:
                          "(Instr(\"X\", \"DNS\") > 0)",
                          "Expression did not evaluate to TRUE"}));
         Q_UNUSED(expression);
-        sink.lines.clear();
+        sink.clear();
         QVERIFY(!FIBEssayMatches(QStringLiteral("#(TRUE"), QString()));
-        QVERIFY(sink.lines.contains(QStringLiteral("FIBEssayMatches: (3EE) Expected ')'")));
+        QVERIFY(sink.texts().contains(QStringLiteral("FIBEssayMatches: (3EE) Expected ')'")));
     }
 
     // Whatever is typed stays one text literal: the parsed expression is the same as for a

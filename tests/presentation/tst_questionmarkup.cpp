@@ -2,6 +2,7 @@
 #include "presentation/QuestionMarkup.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
@@ -20,15 +21,6 @@ QStringList describe(const QList<QuestionElement> &elements) {
     }
     return result;
 }
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        // Drop the time stamp and the line end.
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 } // namespace
 
@@ -130,14 +122,12 @@ private slots:
     }
 
     void tokenizerLogs() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         ParseQuestionText(QStringLiteral(R"(a\\\b)"));
         GetLinkCaption(QStringLiteral("c;p"));
         GetLinkPath(QStringLiteral("c;p"));
         QCOMPARE(
-            sink.lines,
+            sink.texts(),
             QStringList({"Entering GetNextTag", "Exiting GetNextTag", "Entering GetNextTag",
                          R"(Error finding ending tag! (\\\) Rest of question will be )"
                          "rendered as text.",

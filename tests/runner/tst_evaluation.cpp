@@ -4,6 +4,7 @@
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
@@ -11,14 +12,6 @@
 Q_DECLARE_METATYPE(SessionType)
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 SessionQuestion choice(qint16 correctCode, qint32 qid = 31) {
     SessionQuestion question;
@@ -257,9 +250,7 @@ private slots:
     }
 
     void historyLists() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         SessionTally tally;
         for (qint32 qid : {5, 3, 5, 8, 3})
             tally.AddToAskedList(qid);
@@ -270,12 +261,12 @@ private slots:
 
         for (qint32 qid = 1; qid <= 500; ++qid)
             tally.AddToRightList(qid);
-        QVERIFY(sink.lines.isEmpty());
+        QVERIFY(sink.texts().isEmpty());
         tally.AddToRightList(250); // already there: fine
         tally.AddToRightList(501);
         QCOMPARE(tally.rightList.entries().size(), 500);
         QVERIFY(!tally.rightList.contains(501));
-        QCOMPARE(sink.lines, QStringList{"Error in AddToRightList: Subscript out of range"});
+        QCOMPARE(sink.texts(), QStringList{"Error in AddToRightList: Subscript out of range"});
     }
 
     void sessionTypeFromSim_data() {

@@ -5,19 +5,12 @@
 #include "storage/ExamDatabase.h"
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 HistoryList listOf(const QList<int> &qids) {
     HistoryList list;
@@ -33,7 +26,7 @@ const QString kTitle = QStringLiteral("Tesmora Test");
 class TstHistoryUpdate : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHarness> h;
-    RecordingSink sink;
+    std::unique_ptr<LogRecorder> sink;
     QString path;
     ExamDatabase db;
     ExamTableCursor questions;
@@ -45,7 +38,7 @@ class TstHistoryUpdate : public QObject {
     }
     QStringList updateLines() const {
         QStringList lines;
-        for (const QString &line : sink.lines) {
+        for (const QString &line : sink->texts()) {
             if (line.contains(QStringLiteral("Updating")) ||
                 line.startsWith(QStringLiteral("Error in UpdateTimes")))
                 lines << line;
@@ -57,9 +50,7 @@ private slots:
     void init() {
         h = std::make_unique<TestHarness>();
         basGlobals::AppTitle = kTitle;
-        basGlobals::DebugEnabled = true;
-        sink.lines.clear();
-        setDebugLogSink(&sink);
+        sink = std::make_unique<LogRecorder>();
         path = h->path(QStringLiteral("exam.rec"));
         ExamFixture exam = standardExam();
         exam.questionColumns = {QStringLiteral("Notes"), QStringLiteral("Web"),
@@ -81,7 +72,7 @@ private slots:
     void cleanup() {
         questions.close();
         db.close();
-        setDebugLogSink(nullptr);
+        sink.reset();
         h.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/VbText.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
@@ -153,20 +154,11 @@ private slots:
         QFETCH(int, createCode);
         QFETCH(int, setCode);
         QFETCH(QStringList, logged);
-        struct Sink : DebugLogSink {
-            QStringList lines;
-            void appendLine(const QString &line, bool) override {
-                lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-            }
-            bool logToFile() const override { return false; }
-        } sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder log;
         h->registry->createKeyCode = createCode;
         h->registry->setStringCode = setCode;
         SetAppPath();
-        setDebugLogSink(nullptr);
-        QCOMPARE(sink.lines, logged);
+        QCOMPARE(log.texts(), logged);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
@@ -147,19 +148,12 @@ private slots:
     void writeFailureIsLogged() {
         // A folder in the file's place cannot be replaced, not even by root.
         QDir(h->folder()).mkdir(QStringLiteral("TESMORA.INI"));
-        basGlobals::DebugEnabled = true;
-        struct Sink : DebugLogSink {
-            QStringList lines;
-            void appendLine(const QString &line, bool) override { lines << line; }
-            bool logToFile() const override { return false; }
-        } sink;
-        setDebugLogSink(&sink);
+        LogRecorder log;
         PutSetting(QStringLiteral("A"), QStringLiteral("1"));
         WriteINI();
-        setDebugLogSink(nullptr);
-        QCOMPARE(sink.lines.size(), 1);
-        QVERIFY2(sink.lines.first().contains(QStringLiteral(":  WriteINI: ")),
-                 qPrintable(sink.lines.first()));
+        QCOMPARE(log.texts().size(), 1);
+        QVERIFY2(log.texts().first().startsWith(QStringLiteral("WriteINI: ")),
+                 qPrintable(log.texts().first()));
         QVERIFY(QFileInfo(h->path(QStringLiteral("TESMORA.INI"))).isDir());
     }
 

@@ -28,8 +28,10 @@ std::optional<QString> FileDialogDouble::getOpenFileName(const FileOpenRequest &
     return answers.takeFirst();
 }
 
-std::optional<FontChoice> FontDialogDouble::chooseFont(const FontChoice &initial) {
+std::optional<FontChoice> FontDialogDouble::chooseFont(const FontChoice &initial,
+                                                       const QString &title) {
     requests << initial;
+    titles << title;
     if (answers.isEmpty())
         return std::nullopt;
     return answers.takeFirst();

@@ -31,8 +31,10 @@ public:
 
 class FontDialogDouble final : public platform::FontDialogService {
 public:
-    std::optional<platform::FontChoice> chooseFont(const platform::FontChoice &initial) override;
+    std::optional<platform::FontChoice> chooseFont(const platform::FontChoice &initial,
+                                                   const QString &title) override;
     QList<platform::FontChoice> requests;
+    QStringList titles;
     QList<std::optional<platform::FontChoice>> answers;
 };
 

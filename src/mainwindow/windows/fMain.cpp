@@ -1,5 +1,7 @@
 #include "mainwindow/windows/fMain.h"
 
+#include "dialogs/windows/FrmOptions.h"
+#include "dialogs/windows/frmAbout.h"
 #include "documents/MainWindowLinks.h"
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
@@ -111,6 +113,7 @@ void fMain::buildControls() {
     lblAuthorU->setGeometry(twips(4680, 480, 2265, 225));
     lblAuthorU->setStyleSheet(QStringLiteral("text-decoration: underline;"));
     lblAuthorU->setCursor(Qt::PointingHandCursor);
+    lblAuthorU->installEventFilter(this);
     lblAuthorU->hide();
 
     LblPhoneNumber = named(new QLabel(client), QStringLiteral("LblPhoneNumber"));
@@ -306,10 +309,12 @@ void fMain::buildMenus() {
 
     // Commands whose windows are not part of the program yet stay visible but unavailable
     // rather than doing nothing when chosen.
-    m_unbuilt = {mnuExportNotes,  mnuAdaptiveExam, mnuHistoricalAnalysis,
-                 mnuClearHistory, mnuOptions,      mnuAbout};
+    m_unbuilt = {mnuExportNotes, mnuAdaptiveExam, mnuHistoricalAnalysis, mnuClearHistory};
     for (QAction *pending : std::as_const(m_unbuilt))
         pending->setEnabled(false);
-    for (QPushButton *pending : {cmdOptions, CmdReset, CmdHistory, cmdExportNotes})
+    connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
+    connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });
+    for (QPushButton *pending : {CmdReset, CmdHistory, cmdExportNotes})
         pending->setEnabled(false);
 }

@@ -332,5 +332,8 @@ bool fMain::ShowQuestionWindow() {
 bool fMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lblWebLink && event->type() == QEvent::MouseButtonRelease)
         onWebLink();
+    if (watched == lblAuthorU && event->type() == QEvent::MouseButtonRelease)
+        platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
+                         basGlobals::AppTitle);
     return QMainWindow::eventFilter(watched, event);
 }

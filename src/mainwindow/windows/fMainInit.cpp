@@ -50,7 +50,8 @@ bool fMain::InitForm() {
     OptType[int(loaded.defaultMode)]->setChecked(true);
 
     basGlobals::DebugEnabled = GetSetting(QStringLiteral("SHOWDEBUG")) == QStringLiteral("Y");
-    lblAuthorU->setText(GetSetting(QStringLiteral("SECONDLINE")));
+    // The credits link reads "Credits" unless the settings name it otherwise.
+    lblAuthorU->setText(GetSettingDefault(QStringLiteral("SECONDLINE"), QStringLiteral("Credits")));
 
     const struct {
         const char *key;

@@ -26,6 +26,7 @@ void FxLabel::setCaption(const QString &text) {
     m_caption = text;
     m_busy = false;
     const Transition transition = transitionOf(m_effect);
+    m_playing = transition;
     if (transition == None || !isVisible()) {
         m_timer.stop();
         setText(text);
@@ -57,7 +58,7 @@ void FxLabel::tick() {
     }
     ++m_step;
     const double progress = double(m_step) / m_steps;
-    switch (transitionOf(m_effect)) {
+    switch (m_playing) {
     case TypeOn:
         setText(m_caption.left(m_step));
         break;
@@ -73,6 +74,16 @@ void FxLabel::tick() {
     case Reveal:
         setText(m_caption.left(int(m_caption.size() * progress)));
         break;
+    case DropIn:
+        setText(m_caption);
+        setContentsMargins(0, 0, 0, int(height() * (1.0 - progress)));
+        break;
+    case CenterOut: {
+        const qsizetype shown = qsizetype(m_caption.size() * progress);
+        const qsizetype from = (m_caption.size() - shown) / 2;
+        setText(m_caption.mid(from, shown));
+        break;
+    }
     case None:
         break;
     }

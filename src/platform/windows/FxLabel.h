@@ -9,12 +9,22 @@ namespace platform {
 
 // The effects label: a label whose text arrives with a numbered transition. Effect 0 shows
 // text at once; any other number plays one of the transitions and then reports
-// effectFinished. The busy form cycles a short text until stopped.
+// effectFinished. The effect in force when a caption is set is the one that caption plays:
+// turning the effect off afterwards does not cut it short. The busy form cycles a short text
+// until stopped.
 class FxLabel : public QLabel {
     Q_OBJECT
 
 public:
-    enum Transition { None = 0, TypeOn = 1, FadeIn = 2, SlideIn = 3, Reveal = 4 };
+    enum Transition {
+        None = 0,
+        TypeOn = 1,
+        FadeIn = 2,
+        SlideIn = 3,
+        Reveal = 4,
+        DropIn = 5,
+        CenterOut = 6
+    };
 
     explicit FxLabel(QWidget *parent = nullptr);
 
@@ -26,8 +36,11 @@ public:
     bool isPlaying() const { return m_timer.isActive(); }
     // Ends a running transition at once, showing the whole caption.
     void stopEffect();
-    // The transition an effect number plays (numbers beyond the named ones wrap around).
+    // The transition an effect number plays. The six codes the credits cycle through (50, 112,
+    // 113, 85, 100, 49) each have their own; other numbers wrap around the six.
     static Transition transitionOf(int effect);
+    // Milliseconds between two steps of a transition.
+    int effectDelay() const { return m_timer.interval(); }
 
     void setBusy(bool busy);
 
@@ -39,6 +52,7 @@ private:
     void finish();
 
     int m_effect = 0;
+    Transition m_playing = None;
     QString m_caption;
     QTimer m_timer;
     int m_step = 0;

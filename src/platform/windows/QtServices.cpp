@@ -104,13 +104,14 @@ std::optional<QString> QtFileDialog::getOpenFileName(const FileOpenRequest &requ
     return dialog.selectedFiles().first();
 }
 
-std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial) {
+std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial,
+                                                   const QString &title) {
     QFont font(initial.name);
     font.setPointSizeF(initial.size > 0 ? initial.size : 8.25);
     font.setBold(initial.bold);
     font.setItalic(initial.italic);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow(), title);
     if (!ok)
         return std::nullopt;
     return FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};

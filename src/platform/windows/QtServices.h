@@ -18,7 +18,7 @@ public:
 
 class QtFontDialog final : public FontDialogService {
 public:
-    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial, const QString &title) override;
 };
 
 // Opens targets with the desktop's associated program; starts programs detached.

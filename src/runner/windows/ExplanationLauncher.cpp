@@ -1,11 +1,8 @@
 #include "runner/windows/ExplanationLauncher.h"
 
-#include "storage/DebugLog.h"
+#include "presentation/windows/fExplanation.h"
 
-bool ExplanationWindowAvailable() {
-    return false;
-}
-
-void OpenExplanationWindow(QWidget *, const QString &) {
-    LogDebug(QStringLiteral("The explanation window is not part of this program yet"));
+void OpenExplanationWindow(QWidget *owner, const QString &currentWebLinks) {
+    fExplanation window(owner, currentWebLinks);
+    window.exec();
 }

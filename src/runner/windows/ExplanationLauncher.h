@@ -5,10 +5,6 @@
 class QWidget;
 
 // The question window's door to the explanation window. The caller has put the request into
-// basGlobals::DialogMessage (ExplanationRequest) and passes the question's web links.
-//
-// The explanation window is not part of the program yet: ExplanationWindowAvailable() is false
-// and OpenExplanationWindow only logs, so the explanation button stays disabled until the
-// window joins and this file opens it modally.
-bool ExplanationWindowAvailable();
+// basGlobals::DialogMessage (ExplanationRequest) and passes the question's web links; the
+// window is shown modally over owner and unloaded when it closes.
 void OpenExplanationWindow(QWidget *owner, const QString &currentWebLinks);

@@ -174,8 +174,8 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
     // The windows behind these buttons are not part of the program yet: question information
-    // and score (QID, percentage), notes, exhibits, the review map and the explanation.
-    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay, CmdMap, CmdExplain})
+    // and score (QID, percentage), notes, exhibits and the review map.
+    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay, CmdMap})
         b->setEnabled(false);
 
     connect(CmdNext, &QPushButton::clicked, this, &FrmQMultSim::onNext);

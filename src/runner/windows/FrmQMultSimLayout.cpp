@@ -365,7 +365,6 @@ void FrmQMultSim::setQuestionDependentButtons(const SessionQuestion &question) {
     const bool examMode =
         m_sessionType == SessionType::Exam || m_sessionType == SessionType::Adaptive;
     CmdExplain->setVisible(HasExplanation(question.Explanation) && (!examMode || inReview()));
-    CmdExplain->setEnabled(ExplanationWindowAvailable());
     OpenExam *exam = m_main ? m_main->exam() : nullptr;
     if (exam && exam->hasBitmapColumn()) {
         if (question.Bitmap.size() < 2) {

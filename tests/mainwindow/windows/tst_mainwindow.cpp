@@ -8,6 +8,7 @@
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
 #include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,19 +84,6 @@ class TstMainWindow : public QObject {
         if (!makeExamDb(path, exam, &error))
             qFatal("fixture: %s", qPrintable(error));
         return path;
-    }
-
-    // A prepared main window with the exam at path open, as the command line would.
-    std::unique_ptr<fMain> openWindow(const QString &path) {
-        auto w = std::make_unique<fMain>();
-        basGlobals::CommandLineSubcategory = QStringLiteral("1");
-        w->InitForm();
-        basGlobals::CommandLineSubcategory.clear();
-        basGlobals::ExamInfo.ExamInfoDbPath = path;
-        fMain::ReadExamInfo();
-        if (!w->OpenDB(QStringLiteral("SINGLE")))
-            return nullptr;
-        return w;
     }
 
 private slots:
@@ -185,7 +173,7 @@ private slots:
     void changeExamCancelKeepsTheExam() {
         const QString cloud = h->copyStaged(QStringLiteral("cloud.rec"));
         h->copyStaged(QStringLiteral("networking.rec"));
-        auto w = openWindow(cloud);
+        auto w = OpenMainWindow(cloud);
         QVERIFY(w);
         OpenExam *before = w->exam();
         const QString title = w->windowTitle();
@@ -241,7 +229,7 @@ private slots:
     }
 
     void captionsAndMenus() {
-        auto w = openWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
         QCOMPARE(w->CmdStart->text(), QStringLiteral("&Start"));
         QCOMPARE(w->CmdChSub->text(), QStringLiteral("&Change Exam"));
         QCOMPARE(w->Command4->text(), QStringLiteral("E&xit"));
@@ -361,7 +349,7 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QStringList, list);
         QFETCH(QStringList, selected);
-        auto w = openWindow(
+        auto w = OpenMainWindow(
             makeExam(QStringLiteral("kinds.rec"), namedExam(QStringLiteral("Kinds"), names)));
         QStringList items;
         for (int i = 0; i < w->cboSubGroup->count(); ++i)
@@ -380,9 +368,9 @@ private slots:
     }
 
     void groupSelectorAndClick() {
-        auto w =
-            openWindow(makeExam(QStringLiteral("kinds.rec"),
-                                namedExam(QStringLiteral("Kinds"), {"C - Module 1", "E - Final"})));
+        auto w = OpenMainWindow(
+            makeExam(QStringLiteral("kinds.rec"),
+                     namedExam(QStringLiteral("Kinds"), {"C - Module 1", "E - Final"})));
         w->cboSubGroup->setCurrentIndex(0);
         emit w->cboSubGroup->activated(0);
         QCOMPARE(listTexts(w->LBGroups), QStringList({"Module 1"}));
@@ -414,24 +402,28 @@ private slots:
         QList<QPair<QString, QString>> optional;
         if (!author.isEmpty())
             optional << qMakePair(QStringLiteral("Author"), author);
-        auto w = openWindow(makeExam(QStringLiteral("c.rec"),
-                                     namedExam(QStringLiteral("Credits"), {"A"}, optional)));
+        auto w = OpenMainWindow(makeExam(QStringLiteral("c.rec"),
+                                         namedExam(QStringLiteral("Credits"), {"A"}, optional)));
         QCOMPARE(!w->lblAuthorU->isHidden(), shown);
         QCOMPARE(w->creditsText(), text);
+        QCOMPARE(w->lblAuthorU->text(), QStringLiteral("Credits"));
+        QTest::mouseClick(w->lblAuthorU, Qt::LeftButton);
+        QCOMPARE(h->messages->texts(), QStringList({text}));
+        QCOMPARE(h->messages->shown.first().icon, MsgIcon::None);
     }
 
     void adaptiveAvailability() {
-        auto plain = openWindow(
+        auto plain = OpenMainWindow(
             makeExam(QStringLiteral("p.rec"), namedExam(QStringLiteral("Plain"), {"A"})));
         QVERIFY(!plain->OptType[2]->isEnabled());
         QVERIFY(plain->OptType[0]->isChecked());
         plain.reset();
-        auto adaptive = openWindow(h->copyStaged(QStringLiteral("security.rec")));
+        auto adaptive = OpenMainWindow(h->copyStaged(QStringLiteral("security.rec")));
         QVERIFY(adaptive->OptType[2]->isEnabled());
     }
 
     void modePanel() {
-        auto w = openWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
         w->OptType[1]->click();
         QCOMPARE(GetSetting(QStringLiteral("DEFTESTSIM")), QStringLiteral("TRUE"));
         QCOMPARE(w->LblSubCat->text(),
@@ -447,7 +439,7 @@ private slots:
     }
 
     void questionCount() {
-        auto w = openWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
         QCOMPARE(w->VSNumQ->value(), 220);
         w->VSNumQ->triggerAction(QAbstractSlider::SliderSingleStepSub); // the up arrow
         QCOMPARE(w->LblNumQ->text(), QStringLiteral("31"));
@@ -462,7 +454,7 @@ private slots:
 
     void settingsWrittenOnUnloadAndReadBack() {
         {
-            auto w = openWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+            auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
             w->show();
             w->move(300, 150);
             w->VSNumQ->setValue(250 - 42);
@@ -484,7 +476,7 @@ private slots:
     }
 
     void debugToggle() {
-        auto w = openWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
         w->show();
         QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(basGlobals::DebugEnabled);
@@ -495,7 +487,7 @@ private slots:
     }
 
     void studyStartMessages() {
-        auto w = openWindow(makeExam(QStringLiteral("s.rec"), [] {
+        auto w = OpenMainWindow(makeExam(QStringLiteral("s.rec"), [] {
             ExamFixture exam = namedExam(QStringLiteral("Study"), {"Only web", "Two"});
             exam.questions[0].type = 3; // web simulations are never studied
             return exam;

@@ -302,12 +302,22 @@ private slots:
         QString request;
         QStringList captions;
         QList<bool> enabled;
+        QString explanationWindow;
         nextThroughResultWindow(w, [&](FrmWrong *dialog) {
             request = basGlobals::DialogMessage;
             captions << dialog->windowTitle() << dialog->lblResult->text()
                      << dialog->cmdGuessAgain->text();
             enabled << dialog->cmdShowAnswer->isEnabled() << dialog->cmdNextQuestion->isEnabled()
                     << dialog->cmdExplanation->isEnabled();
+            if (button == QStringLiteral("cmdExplanation")) {
+                // The explanation window opens next, over the question window: close it.
+                QTimer::singleShot(0, this, [&explanationWindow] {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    explanationWindow = modal ? modal->objectName() : QString();
+                    if (auto *open = qobject_cast<QDialog *>(modal))
+                        open->reject();
+                });
+            }
             return dialog->findChild<QPushButton *>(button);
         });
         QVERIFY(request.startsWith(QStringLiteral("{IsRight=N}{Explanation=Rapid elasticity")));
@@ -325,8 +335,10 @@ private slots:
             QCOMPARE(w->LblCorrect->text(), QString());
         else
             QCOMPARE(w->LblCorrect->text(), QStringLiteral("WRONG"));
-        if (button == QStringLiteral("cmdExplanation"))
+        if (button == QStringLiteral("cmdExplanation")) {
             QVERIFY(basGlobals::DialogMessage.startsWith(QStringLiteral("{DATA=Rapid elasticity")));
+            QCOMPARE(explanationWindow, QStringLiteral("fExplanation"));
+        }
         QCOMPARE(GetSetting(QStringLiteral("Prompt")), QStringLiteral("TRUE"));
     }
 

@@ -3,6 +3,7 @@
 #include "startup/basGlobals.h"
 #include "support/ExamFixture.h"
 #include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,17 +48,11 @@ class TstExamStart : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHarness> h;
 
-    // A prepared main window with the exam at path open.
+    // A prepared main window with the exam at path open, shown.
     std::unique_ptr<fMain> openWindow(const QString &path) {
-        auto w = std::make_unique<fMain>();
-        basGlobals::CommandLineSubcategory = QStringLiteral("1");
-        w->InitForm();
-        basGlobals::CommandLineSubcategory.clear();
-        basGlobals::ExamInfo.ExamInfoDbPath = path;
-        fMain::ReadExamInfo();
-        if (!w->OpenDB(QStringLiteral("SINGLE")))
-            return nullptr;
-        w->show();
+        auto w = OpenMainWindow(path);
+        if (w)
+            w->show();
         return w;
     }
 

@@ -1,0 +1,107 @@
+#include "dialogs/windows/FrmOptions.h"
+
+#include "dialogs/OptionsSettings.h"
+#include "dialogs/QuestionFontChoice.h"
+#include "documents/windows/HelpKey.h"
+#include "platform/Twips.h"
+#include "startup/basGlobals.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+using platform::twipsToPixels;
+
+namespace {
+QRect twips(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+} // namespace
+
+FrmOptions::FrmOptions(QWidget *parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmOptions"));
+    setWindowTitle(basGlobals::AppTitle + QStringLiteral(" Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(4005 - 90), twipsToPixels(3240 + 375 + 120));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(grey);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+
+    TabMain = new QTabWidget(this);
+    TabMain->setObjectName(QStringLiteral("TabMain"));
+    TabMain->setGeometry(twips(120, 120, 3765, 3015));
+    auto *general = new QWidget;
+    TabMain->addTab(general, QStringLiteral("General"));
+    // Places are given on the dialog; the tab's page starts below its tab row.
+    const int tabRow = TabMain->tabBar()->sizeHint().height();
+    auto place = [tabRow](QWidget *w, int left, int top) {
+        w->adjustSize();
+        w->move(twipsToPixels(left - 120), twipsToPixels(top - 120) - tabRow);
+    };
+
+    chkEnableCheat = new QCheckBox(QStringLiteral("&Enable Cheat Key?"), general);
+    chkEnableCheat->setObjectName(QStringLiteral("chkEnableCheat"));
+    place(chkEnableCheat, 240, 720);
+    chkShowResults = new QCheckBox(basGlobals::ExamInfo.ExamInfoCfaStyle
+                                       ? QStringLiteral("Show Results After Each Question?")
+                                       : QStringLiteral("Show Results After Wrong Answers?"),
+                                   general);
+    chkShowResults->setObjectName(QStringLiteral("chkShowResults"));
+    place(chkShowResults, 240, 1200);
+    chkUseEffects = new QCheckBox(QStringLiteral("&Turn off effects"), general);
+    chkUseEffects->setObjectName(QStringLiteral("chkUseEffects"));
+    place(chkUseEffects, 240, 1800);
+    cmdFont = new QPushButton(QStringLiteral("&Font"), general);
+    cmdFont->setObjectName(QStringLiteral("cmdFont"));
+    place(cmdFont, 240, 2400);
+
+    CmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setGeometry(twips(120, 3240, 1455, 375));
+    CmdOK->setAutoDefault(false);
+    cmdDefault = new QPushButton(QStringLiteral("Restore &Defaults"), this);
+    cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
+    cmdDefault->setGeometry(twips(1800, 3240, 2085, 375));
+    cmdDefault->setDefault(true);
+
+    loadBoxes();
+    connect(chkEnableCheat, &QCheckBox::clicked, this, [](bool on) { WriteCheatKey(on); });
+    connect(chkShowResults, &QCheckBox::clicked, this, [](bool on) { WriteShowResults(on); });
+    connect(chkUseEffects, &QCheckBox::clicked, this, [](bool on) { WriteNoEffects(on); });
+    connect(cmdFont, &QPushButton::clicked, this, [] { ChooseQuestionFont(); });
+    connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdDefault, &QPushButton::clicked, this, [this] {
+        RestoreDefaultOptions();
+        loadBoxes();
+    });
+    HelpKeyFilter::install(this);
+}
+
+void FrmOptions::loadBoxes() {
+    const RunnerOptions options = ReadRunnerOptions();
+    chkEnableCheat->setChecked(options.cheatKey);
+    chkShowResults->setChecked(options.showResults);
+    chkUseEffects->setChecked(options.noEffects);
+}
+
+void FrmOptions::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdDefault->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowOptionsDialog(QWidget *parent) {
+    FrmOptions dialog(parent);
+    if (parent)
+        dialog.move(parent->geometry().center() - dialog.rect().center());
+    dialog.exec();
+}
