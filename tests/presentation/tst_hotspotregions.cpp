@@ -1,17 +1,10 @@
 #include "presentation/HotSpotRegions.h"
-#include "startup/basGlobals.h"
-#include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override { lines << line; }
-    bool logToFile() const override { return false; }
-};
 
 // Shapes of every kind, overlapping on purpose: the first line that holds a pixel wins.
 const QString kRegions =
@@ -147,9 +140,7 @@ private slots:
     }
 
     void loadingLogsSkippedLines() {
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder log;
         h->writeFile(QStringLiteral("pics/Router.RGN"),
                      QByteArray("\xEF\xBB\xBFrect Console 1 1 5 5\r\nsquare X 1 1 1 1\r\n"));
         HotSpotRegions regions;
@@ -158,17 +149,15 @@ private slots:
         const QString path = h->path(QStringLiteral("PICS/router.rgn"));
         QVERIFY(LoadHotSpotRegions(path, regions, &error));
         QCOMPARE(regions.names(), QStringList{"Console"});
-        QCOMPARE(sink.lines.size(), 1);
-        QVERIFY(sink.lines.first().contains(QStringLiteral("Error in LoadHotSpotRegions: ") + path +
-                                            QStringLiteral(", line 2: unknown keyword \"square\" "
-                                                           "(line skipped)")));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("Error in LoadHotSpotRegions: ") + path +
+                                          QStringLiteral(", line 2: unknown keyword \"square\" "
+                                                         "(line skipped)")});
 
         QVERIFY(!LoadHotSpotRegions(h->path(QStringLiteral("missing.rgn")), regions, &error));
         QVERIFY(regions.isEmpty());
         QVERIFY(error.startsWith(QStringLiteral("The region file ") +
                                  h->path(QStringLiteral("missing.rgn")) +
                                  QStringLiteral(" cannot be read: ")));
-        setDebugLogSink(nullptr);
     }
 
     // The region files of the sample exams read without a skipped line, and their answers are
