@@ -484,6 +484,11 @@ private slots:
         w->ClockTick();
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:59:59"));
         h->clock->advance(3599 * 1000);
+        // The exam ends into its results window.
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *results = QApplication::activeModalWidget())
+                results->close();
+        });
         w->ClockTick();
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:00:00"));
         QVERIFY(!w->tmrClock->isActive());
