@@ -321,6 +321,11 @@ private slots:
         FrmQMultSim *w = startExam({1, 3});
         QVERIFY(w);
         choose(w, true);
+        // The File menu and its Quit belong to the review.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(w->isVisible());
         h->clock->advance(59 * 1000);
         w->ClockTick();
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:00:01"));
@@ -341,10 +346,12 @@ private slots:
         // The current question was evaluated on the way into review.
         QCOMPARE(w->question(1).UserCode, w->question(1).CorrectCode);
 
-        // Quit from the File menu of the review writes the counters without asking.
+        // Quit (Ctrl+Q) from the File menu of the review writes the counters without asking.
         h->messages->shown.clear();
         QPointer<FrmQMultSim> window(w);
-        w->MnuQuit->trigger();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(h->messages->shown.isEmpty());
         QCOMPARE(counters({1, 3}), (QStringList{"1/1", "0/0"}));
         QTRY_VERIFY(window.isNull());
