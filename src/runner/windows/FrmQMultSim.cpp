@@ -133,7 +133,7 @@ void FrmQMultSim::buildControls() {
                       twips(4905, 60, 975, 345));
     ChkMark = named(new QCheckBox(QStringLiteral("&Mark"), m_client), QStringLiteral("ChkMark"));
     ChkMark->setGeometry(twips(6000, 90, 900, 285));
-    CmdMap = button(m_client, QStringLiteral("CmdMap"), QStringLiteral("Re&view"),
+    CmdMap = button(m_client, QStringLiteral("CmdMap"), QStringLiteral("&Review"),
                     twips(6960, 60, 975, 345));
     LblTimer =
         namedSilent(new QLabel(QStringLiteral("00:00:00"), m_client), QStringLiteral("LblTimer"));
@@ -174,13 +174,14 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
     // The windows behind these buttons are not part of the program yet: question information
-    // and score (QID, percentage), notes, exhibits and the review map.
-    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay, CmdMap})
+    // and score (QID, percentage), notes and exhibits.
+    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay})
         b->setEnabled(false);
 
     connect(CmdNext, &QPushButton::clicked, this, &FrmQMultSim::onNext);
     connect(CmdBack, &QPushButton::clicked, this, &FrmQMultSim::onBack);
     connect(CmdExit, &QPushButton::clicked, this, &FrmQMultSim::onFinish);
+    connect(CmdMap, &QPushButton::clicked, this, &FrmQMultSim::onMap);
     connect(CmdYourAnswer, &QPushButton::clicked, this, &FrmQMultSim::onYourAnswer);
     connect(CmdExplain, &QPushButton::clicked, this, &FrmQMultSim::onExplain);
     connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });

@@ -38,10 +38,11 @@ class KeyPreview;
 // placement), FrmQMultSimNavigation.cpp (showing questions, Next, Back, clock, keys, mouse),
 // FrmQMultSimLayout.cpp (question text, answer controls, fonts, scrolling, links),
 // FrmQMultSimFeedback.cpp (evaluation, result label and window, correct and user answers,
-// explanation, DDE box), FrmQMultSimFinish.cpp (Finish, Quit, closing, history counters), and
-// the layouts of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and
-// what the layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay),
-// FrmQMultSimDragDrop.cpp (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot).
+// explanation, DDE box), FrmQMultSimFinish.cpp (Finish, Quit, closing, history counters),
+// FrmQMultSimReview.cpp (review mode, the results hand-over, the review map), and the layouts
+// of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and what the
+// layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay), FrmQMultSimDragDrop.cpp
+// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot).
 class FrmQMultSim : public QMainWindow {
     Q_OBJECT
 
@@ -80,6 +81,8 @@ public:
     void ArrangeQuestionWindow();
     void ApplyQuestionFonts();
     bool UpdateTimes();
+    // Exams: the results hand-over into WindowMessage, then the results window.
+    void ReportResults();
     // A message box; answers 0 when it cannot be shown.
     int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
                  const QString &title);
@@ -244,6 +247,12 @@ private:
     void closeByProgram();
     void handBack();
 
+    // Review mode and the review map (FrmQMultSimReview.cpp).
+    // Ends an exam's answering: the clock stops, the results show, the answers can be browsed.
+    // Next, having just evaluated the question, enters without evaluating it again.
+    void enterReview(bool evaluateCurrent);
+    void onMap();
+
     SessionQuestion &current() { return m_questions[m_position]; }
     bool inReview() const;
 
@@ -266,6 +275,8 @@ private:
     bool m_closed = false;
     bool m_servingTopic = false;
     QPoint m_anchor;
+    // The adaptive exam's points so far; its scoring step raises them.
+    qint16 m_adaptiveScore = 0;
 
     int m_questionTextBottom = 0;
     QString m_currentWebLinks;

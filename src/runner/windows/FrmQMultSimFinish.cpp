@@ -4,12 +4,14 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Services.h"
 #include "runner/HistoryUpdate.h"
+#include "runner/windows/FrmMap.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/windows/WindowPlacementUi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -33,11 +35,35 @@ void FrmQMultSim::onFinish() {
             return;
         break;
     case SessionType::Exam:
-    case SessionType::Adaptive:
-        // Exams finish into review mode and the results window, which join the program with
-        // the exam modes.
-        LogDebug(QStringLiteral("Finishing an exam is not part of this program yet"));
-        return;
+        if (!inReview()) {
+            // With the clock at zero the exam is over and nothing is asked.
+            if (tmrClock->isActive() &&
+                !confirmed(QStringLiteral("Are you sure you want to end your test?")))
+                return;
+            enterReview(true);
+            return;
+        }
+        if (!confirmed(QStringLiteral("Are you sure you want to end your Review?")))
+            return;
+        LblTimer->hide();
+        break;
+    case SessionType::Adaptive: {
+        const auto refused = [this](const QString &question) {
+            return MyMsgBox(question, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                            basGlobals::AppTitle) == int(platform::MsgAnswer::No);
+        };
+        if (!inReview()) {
+            if (tmrClock->isActive() &&
+                refused(QStringLiteral("Are you sure you want to end your adaptive exam?")))
+                return;
+            enterReview(true);
+            return;
+        }
+        if (refused(QStringLiteral("Are you sure you want to exit your adaptive exam review?")))
+            return;
+        LblTimer->hide();
+        break;
+    }
     }
     CloseAuxWindows();
     UpdateTimes();
@@ -79,6 +105,9 @@ void FrmQMultSim::closeEvent(QCloseEvent *event) {
     tmrClearCorrectLabel->stop();
     tmrAuto->stop();
     CloseAuxWindows();
+    // A review map kept for reuse goes with its window, saving its place.
+    if (auto *map = findChild<FrmMap *>(QString(), Qt::FindDirectChildrenOnly))
+        map->Unload();
     savePlacement();
     if (m_servingTopic)
         platform::questionTopic().stop();

@@ -165,7 +165,8 @@ void FrmQMultSim::onNext() {
 }
 
 void FrmQMultSim::halfExamBreak() {
-    if (!m_cfaStyle || m_breakTaken || m_position != m_count / 2 + 1)
+    // In review the clock has stopped for good: no break, and nothing to restart.
+    if (!m_cfaStyle || m_breakTaken || inReview() || m_position != m_count / 2 + 1)
         return;
     tmrClock->stop();
     m_clock.stop();

@@ -11,6 +11,7 @@
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
 #include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -197,13 +198,7 @@ private slots:
         h->copyStaged(QStringLiteral("error.png"));
     }
     void cleanup() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<FrmQMultSim *>(widget) || qobject_cast<fMain *>(widget))
-                windows << widget;
-        }
-        for (const QPointer<QWidget> &widget : windows)
-            delete widget.data();
+        DeleteSessionWindows();
         main = nullptr;
         h.reset();
     }

@@ -10,6 +10,7 @@
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
 #include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,13 +136,7 @@ class TstQuestionWindow : public QObject {
 private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<FrmQMultSim *>(widget) || qobject_cast<fMain *>(widget))
-                windows << widget;
-        }
-        for (const QPointer<QWidget> &widget : windows)
-            delete widget.data();
+        DeleteSessionWindows();
         main = nullptr;
         h.reset();
     }
@@ -496,6 +491,11 @@ private slots:
         w->ClockTick();
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:59:59"));
         h->clock->advance(3599 * 1000);
+        // The exam ends into its results window.
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *results = QApplication::activeModalWidget())
+                results->close();
+        });
         w->ClockTick();
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:00:00"));
         QVERIFY(!w->tmrClock->isActive());
