@@ -1,6 +1,7 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
+#include "results/windows/FrmResults.h"
 #include "runner/QuestionTypes.h"
 #include "runner/windows/ClickLabel.h"
 #include "runner/windows/FrmQMultSim.h"
@@ -8,6 +9,7 @@
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
 #include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using platform::FxImage;
 using platform::pixelsToTwips;
@@ -114,23 +117,31 @@ class TstQuestionLayouts : public QObject {
         return w;
     }
 
-    // The window as Finish leaves an exam: in review.
-    void enterReview(FrmQMultSim *w) {
-        w->EvaluateAnswer();
-        w->CmdExit->setText(QStringLiteral("E&xit"));
-        w->ShowQuestion(1);
+    // Finish of an exam: confirmed, the results window closed, the window in review.
+    void finishIntoReview(FrmQMultSim *w) {
+        h->messages->answers = {platform::MsgAnswer::Yes};
+        bool seen = false;
+        auto *poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+            auto *results = qobject_cast<FrmResults *>(QApplication::activeModalWidget());
+            if (!results)
+                return;
+            poll->stop();
+            seen = true;
+            results->Command1->click();
+        });
+        poll->start();
+        w->CmdExit->click();
+        delete poll;
+        QVERIFY(seen);
+        QCOMPARE(w->CmdExit->text(), QStringLiteral("E&xit"));
     }
 
 private slots:
     void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<FrmQMultSim *>(widget) || qobject_cast<fMain *>(widget))
-                windows << widget;
-        }
-        for (const QPointer<QWidget> &widget : windows)
-            delete widget.data();
+        DeleteSessionWindows();
         main = nullptr;
         h.reset();
     }
@@ -458,34 +469,28 @@ private slots:
         w->CmdNext->click();
         QCOMPARE(w->lblHotSpot->palette().color(QPalette::Window), QColor(Qt::white));
         QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, QPoint(480, 78));
-        enterReview(w);
+        finishIntoReview(w);
 
-        // Fill in: wrong; the toggle shows the pattern, then the typed text; nothing is typed.
-        QCOMPARE(w->LblCorrect->text(), QStringLiteral("WRONG"));
-        QVERIFY(w->CmdYourAnswer->isEnabled());
-        QCOMPARE(w->CmdYourAnswer->text(), QStringLiteral("Correct &Answer"));
-        QVERIFY(w->txtAnswer->isReadOnly());
-        w->CmdYourAnswer->click();
-        QCOMPARE(w->CmdYourAnswer->text(), QStringLiteral("Your &Answer"));
-        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("255.255.255.192"));
-        w->CmdYourAnswer->click();
-        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("255.255.255.0"));
-
-        // Essay: right, nothing to toggle.
-        w->CmdNext->click();
+        // Hot spot: right; a click no longer changes the answer.
+        QCOMPARE(w->position(), 4);
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
         QVERIFY(!w->CmdYourAnswer->isEnabled());
-        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("SYN, SYN-ACK, ACK"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, QPoint(200, 60));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QCOMPARE(w->question(4).HotSpotChosen, QStringLiteral("SWITCH"));
 
         // Drag and drop: wrong; the correct items, then the user's, and drops change nothing.
-        w->CmdNext->click();
+        w->CmdBack->click();
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("WRONG"));
         QCOMPARE(w->emptySlotPicture(), QStringLiteral("MiddleImageW.png"));
         QVERIFY(!w->CmdReset->isEnabled());
         QVERIFY(!w->PicLAns.at(0)->dragAutomatic());
         const SessionQuestion::Five given = dd.PlacedItems;
+        QVERIFY(w->CmdYourAnswer->isEnabled());
         QCOMPARE(w->CmdYourAnswer->text(), QStringLiteral("Correct &Answer"));
         w->CmdYourAnswer->click();
+        QCOMPARE(w->CmdYourAnswer->text(), QStringLiteral("Your &Answer"));
         for (int r = 0; r <= w->dragRowCount(); ++r)
             QVERIFY(showsFile(w->PicMAns.at(r), dd.PairItems[std::size_t(r)]));
         QCOMPARE(dd.PlacedItems, given);
@@ -495,13 +500,23 @@ private slots:
         QVERIFY(drop(w->PicLAns.at(0), w->PicMAns.at(2)));
         QCOMPARE(dd.PlacedItems, given);
 
-        // Hot spot: right; a click no longer changes the answer.
-        w->CmdNext->click();
+        // Essay: right, nothing to toggle.
+        w->CmdBack->click();
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
-        QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, QPoint(200, 60));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
-        QCOMPARE(w->question(4).HotSpotChosen, QStringLiteral("SWITCH"));
+        QVERIFY(!w->CmdYourAnswer->isEnabled());
+        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("SYN, SYN-ACK, ACK"));
+
+        // Fill in: wrong; the toggle shows the pattern, then the typed text; nothing is typed.
+        w->CmdBack->click();
+        QCOMPARE(w->LblCorrect->text(), QStringLiteral("WRONG"));
+        QVERIFY(w->CmdYourAnswer->isEnabled());
+        QCOMPARE(w->CmdYourAnswer->text(), QStringLiteral("Correct &Answer"));
+        QVERIFY(w->txtAnswer->isReadOnly());
+        w->CmdYourAnswer->click();
+        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("255.255.255.192"));
+        w->CmdYourAnswer->click();
+        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("255.255.255.0"));
+        QCOMPARE(w->question(1).UserCode, AnswerCode::TextWrong);
     }
 };
 
