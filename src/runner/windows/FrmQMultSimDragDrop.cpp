@@ -1,4 +1,5 @@
 // Drag-and-drop questions: rows of an item to drag, a slot to drop it into and a fixed target.
+#include "runner/ExamResults.h"
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Twips.h"
@@ -116,7 +117,8 @@ void FrmQMultSim::LayoutDragDropQuestion(int index) {
         ArrangeDragDropRow(r, y);
     }
     VScroll1->setVisible(y > viewportHeightTwips());
-    showReviewResult(question.UserCode == question.CorrectCode);
+    // Right as the results count it: a puzzle never answered is not right.
+    showReviewResult(CountsRight(question));
     endAnswerLayout(question, index, y + 500);
 }
 

@@ -1,4 +1,5 @@
 // Hot-spot questions: one picture with named regions; the answer is the region clicked last.
+#include "runner/ExamResults.h"
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Twips.h"
@@ -53,7 +54,8 @@ void FrmQMultSim::LayoutHotSpotQuestion(int index) {
     PicHotSpot->move(pixels(places.picture).topLeft());
     lblHotSpot->setGeometry(pixels(places.label));
     VScroll1->setVisible(places.bottom > viewportHeightTwips());
-    showReviewResult(question.UserCode == question.CorrectCode);
+    // Right as the results count it: a puzzle never answered is not right.
+    showReviewResult(CountsRight(question));
     endAnswerLayout(question, index, places.bottom + 500);
 }
 
