@@ -159,11 +159,13 @@ private slots:
 
     void notesWindowSavesAndRefreshes() {
         QVERIFY(openExam(kNetworking));
+        // A reply left by an earlier session is dropped when the window loads.
+        basGlobals::NotesReply = QStringLiteral("{Note=stale}{QID=5}");
         FrmQMultSim *w = start(QStringLiteral("FALSE"), {5, 1});
         QVERIFY(w);
+        QVERIFY(basGlobals::NotesReply.isEmpty());
         QVERIFY(shown(w->cmdNotes) && w->cmdNotes->isEnabled());
         QVERIFY(bold(w->cmdNotes));
-        basGlobals::NotesReply = QStringLiteral("{Note=stale}{QID=5}");
 
         frmNotes *notes = openNotes(w);
         QVERIFY(notes);
@@ -330,12 +332,12 @@ private slots:
         notes->resize(twipsToPixels(1500), twipsToPixels(1500));
         QCOMPARE(notes->txtNotes->geometry(), text);
 
-        notes->resize(twipsToPixels(5000), twipsToPixels(4500));
+        notes->resize(twipsToPixels(4995), twipsToPixels(4500));
         notes->move(screen.topLeft() + QPoint(twipsToPixels(300), twipsToPixels(150)));
         notes->cmdCancel->click();
         QCOMPARE(GetParamLong(basGlobals::SettingsText, QStringLiteral("LeftfrmNotes")), 300);
         QCOMPARE(GetParamLong(basGlobals::SettingsText, QStringLiteral("TopfrmNotes")), 150);
-        QCOMPARE(GetParamLong(basGlobals::SettingsText, QStringLiteral("WidthfrmNotes")), 5000);
+        QCOMPARE(GetParamLong(basGlobals::SettingsText, QStringLiteral("WidthfrmNotes")), 4995);
         QCOMPARE(GetParamLong(basGlobals::SettingsText, QStringLiteral("HeightfrmNotes")), 4500);
     }
 
