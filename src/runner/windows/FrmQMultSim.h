@@ -91,6 +91,8 @@ public:
     void LoadTimerAction();
     void ClockTick();
     void ClearCorrectLabelTick();
+    // The notes refresh: a saved note goes into the session (started by the notes window).
+    void RefreshNotesTick();
 
     // Session state.
     SessionType sessionType() const { return m_sessionType; }
@@ -167,6 +169,7 @@ public:
     QTimer *tmrClock = nullptr;
     QTimer *tmrClearCorrectLabel = nullptr;
     QTimer *tmrAuto = nullptr;
+    QTimer *TmrRefreshNotes = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
