@@ -211,6 +211,8 @@ void FrmQMultSim::buildControls() {
     connect(tmrClearCorrectLabel, &QTimer::timeout, this, &FrmQMultSim::ClearCorrectLabelTick);
     // The automatic test driver uses this timer once it joins the program.
     tmrAuto = named(new QTimer(this), QStringLiteral("tmrAuto"));
+
+    buildAnswerTypeControls();
 }
 
 void FrmQMultSim::buildContentArea(QWidget *client) {
