@@ -8,6 +8,8 @@
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "platform/windows/KeyPreview.h"
+#include "results/windows/ClearHistory.h"
+#include "results/windows/FrmScore.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -310,13 +312,18 @@ void fMain::buildMenus() {
 
     // Commands whose windows are not part of the program yet stay visible but unavailable
     // rather than doing nothing when chosen.
-    m_unbuilt = {mnuAdaptiveExam, mnuHistoricalAnalysis, mnuClearHistory};
+    m_unbuilt = {mnuAdaptiveExam};
     for (QAction *pending : std::as_const(m_unbuilt))
         pending->setEnabled(false);
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });
-    for (QPushButton *pending : {CmdReset, CmdHistory})
-        pending->setEnabled(false);
     ConnectNotesCommands(this);
+    const auto history = [this] {
+        ShowHistoricalAnalysis(this, LBGroups);
+    };
+    connect(CmdHistory, &QPushButton::clicked, this, history);
+    connect(mnuHistoricalAnalysis, &QAction::triggered, this, history);
+    connect(CmdReset, &QPushButton::clicked, this, [] { ClearHistory(); });
+    connect(mnuClearHistory, &QAction::triggered, this, [] { ClearHistory(); });
 }

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
 #include "results/ResultsReport.h"
+#include "results/windows/FrmScore.h"
 #include "startup/basGlobals.h"
 #include "storage/windows/WindowPlacementUi.h"
 
@@ -168,9 +169,10 @@ void FrmResults::buildControls() {
     CmdPrint = button(this, QStringLiteral("CmdPrint"), QStringLiteral("&Report"),
                       twips(3000, 3480, 1215, 375));
     Command1->setDefault(true);
-    // The detailed results open the historical analysis window, which is not part of the
-    // program yet.
-    cmdDetail->setEnabled(false);
+    connect(cmdDetail, &QPushButton::clicked, this, [this] {
+        if (ensureTallied())
+            ShowDetailedResults(this, m_tally.BuildSimTestResults());
+    });
     connect(Command1, &QPushButton::clicked, this, &FrmResults::accept);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmResults::onReport);
 }

@@ -10,6 +10,8 @@
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "results/windows/FrmPercent.h"
+#include "results/windows/FrmQInfo.h"
 #include "runner/ExamQuestionSource.h"
 #include "runner/QuestionLoader.h"
 #include "runner/QuestionWindowPlacement.h"
@@ -175,10 +177,14 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(CmdReset), static_cast<QWidget *>(cmdCaseStudy),
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
-    // The windows behind these buttons are not part of the program yet: question information
-    // and score (QID, percentage) and exhibits.
-    for (QPushButton *b : {cmdQID, cmdCurPer, cmdDisplay})
-        b->setEnabled(false);
+    // The exhibit window behind this button is not part of the program yet.
+    cmdDisplay->setEnabled(false);
+    connect(cmdQID, &QPushButton::clicked, this, [this] {
+        if (SessionQuestions::isPosition(m_position))
+            ShowQuestionInfo(this, current().TimesAsked, current().TimesRight);
+    });
+    connect(cmdCurPer, &QPushButton::clicked, this,
+            [this] { ShowScoreDetails(this, m_tally.firstTimeRightCount, m_tally.answeredCount); });
 
     connect(CmdNext, &QPushButton::clicked, this, &FrmQMultSim::onNext);
     connect(CmdBack, &QPushButton::clicked, this, &FrmQMultSim::onBack);

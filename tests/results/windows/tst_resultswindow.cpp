@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(w->Command1->text(), QStringLiteral("OK"));
         QCOMPARE(w->CmdPrint->text(), QStringLiteral("&Report"));
         QCOMPARE(w->cmdDetail->text(), QStringLiteral("&Detail"));
-        QVERIFY(w->cmdDetail->isVisible() && !w->cmdDetail->isEnabled());
+        QVERIFY(w->cmdDetail->isVisible() && w->cmdDetail->isEnabled());
         QCOMPARE(w->lblStat->text(), QString());
         QCOMPARE(w->size(), QSize(twipsToPixels(7800), twipsToPixels(3975)));
     }
