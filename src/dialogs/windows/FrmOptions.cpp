@@ -4,6 +4,7 @@
 #include "dialogs/QuestionFontChoice.h"
 #include "documents/windows/HelpKey.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 
 #include <QCheckBox>
@@ -14,12 +15,9 @@
 
 using platform::twipsToPixels;
 
-namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-} // namespace
+using platform::twips;
+
+namespace {} // namespace
 
 FrmOptions::FrmOptions(QWidget *parent)
     : QDialog(parent) {

@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxLabel.h"
 #include "startup/basGlobals.h"
 #include "storage/ParameterString.h"
@@ -16,12 +17,9 @@
 
 using platform::twipsToPixels;
 
-namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-} // namespace
+using platform::twips;
+
+namespace {} // namespace
 
 FrmPickDb::FrmPickDb(QWidget *parent)
     : QDialog(parent) {

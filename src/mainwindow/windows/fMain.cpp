@@ -5,6 +5,7 @@
 #include "documents/MainWindowLinks.h"
 #include "notes/windows/MainWindowNotes.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "platform/windows/KeyPreview.h"
@@ -25,37 +26,20 @@
 
 using platform::twipsToPixels;
 
+using platform::designFont;
+using platform::namedAccessible;
+using platform::twips;
+
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-template <class W> W *named(W *widget, const QString &name) {
-    widget->setObjectName(name);
-    if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(name);
-    return widget;
-}
-
 QWidget *panel(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *w = named(new QFrame(parent), name);
+    auto *w = namedAccessible(new QFrame(parent), name);
     w->setGeometry(geometry);
     return w;
 }
 
-QFont fontOf(const QString &family, double size, bool bold) {
-    QFont font(family);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &r) {
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setGeometry(r);
-    return b;
+    return platform::namedAccessible(platform::pushButton(parent, name, caption, r, false), name);
 }
 
 } // namespace
@@ -67,7 +51,7 @@ fMain::fMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);
@@ -85,13 +69,13 @@ void fMain::buildControls() {
     setCentralWidget(client);
 
     picTitle = panel(client, QStringLiteral("picTitle"), twips(120, 0, 4335, 795));
-    lblTitle = named(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
+    lblTitle = namedAccessible(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twips(120, 150, 3495, 435));
-    lblTitle->setFont(fontOf(QStringLiteral("MS Sans Serif"), 13.5, true));
-    lblPresents = named(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
+    lblTitle->setFont(designFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    lblPresents = namedAccessible(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
     lblPresents->setGeometry(twips(120, 0, 3930, 180));
-    lblTM = named(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));
-    lblTM->setFont(fontOf(QStringLiteral("Times New Roman"), 13.5, true));
+    lblTM = namedAccessible(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));
+    lblTM->setFont(designFont(QStringLiteral("Times New Roman"), 13.5, true));
     lblTM->setGeometry(twips(3615 + 120, 120, 300, 330));
 
     // An effect plays once; the presenter line's end also places the trade-mark sign.
@@ -101,54 +85,54 @@ void fMain::buildControls() {
         lblTM->move(lblTitle->x() + lblTitle->width(), lblTM->y());
     });
 
-    picLogo = named(new platform::FxImage(client), QStringLiteral("picLogo"));
+    picLogo = namedAccessible(new platform::FxImage(client), QStringLiteral("picLogo"));
     connect(picLogo, &platform::FxImage::effectFinished, this, [this] { picLogo->setEffect(0); });
     picLogo->setGeometry(twips(7200, 0, 1875, 1695));
     picLogo->hide();
 
-    lblWebLink = named(new QLabel(client), QStringLiteral("lblWebLink"));
+    lblWebLink = namedAccessible(new QLabel(client), QStringLiteral("lblWebLink"));
     lblWebLink->setGeometry(twips(4680, 120, 2265, 225));
     lblWebLink->setStyleSheet(QStringLiteral("color: #008000; text-decoration: underline;"));
     lblWebLink->setCursor(Qt::PointingHandCursor);
     lblWebLink->installEventFilter(this);
 
-    lblAuthorU = named(new QLabel(client), QStringLiteral("lblAuthorU"));
+    lblAuthorU = namedAccessible(new QLabel(client), QStringLiteral("lblAuthorU"));
     lblAuthorU->setGeometry(twips(4680, 480, 2265, 225));
     lblAuthorU->setStyleSheet(QStringLiteral("text-decoration: underline;"));
     lblAuthorU->setCursor(Qt::PointingHandCursor);
     lblAuthorU->installEventFilter(this);
     lblAuthorU->hide();
 
-    LblPhoneNumber = named(new QLabel(client), QStringLiteral("LblPhoneNumber"));
+    LblPhoneNumber = namedAccessible(new QLabel(client), QStringLiteral("LblPhoneNumber"));
     LblPhoneNumber->setGeometry(twips(120, 1080, 4575, 615));
     LblPhoneNumber->setStyleSheet(QStringLiteral("color: #0000FF;"));
     LblPhoneNumber->setWordWrap(true);
 
-    lblCopyright = named(new QLabel(client), QStringLiteral("lblCopyright"));
+    lblCopyright = namedAccessible(new QLabel(client), QStringLiteral("lblCopyright"));
     lblCopyright->setGeometry(twips(2880, 840, 4200, 225));
 
-    lblStatus = named(new QLabel(client), QStringLiteral("lblStatus"));
+    lblStatus = namedAccessible(new QLabel(client), QStringLiteral("lblStatus"));
     lblStatus->setGeometry(twips(5280, 1800, 3615, 255));
-    lblStatus->setFont(fontOf(QStringLiteral("Times New Roman"), 9.75, true));
+    lblStatus->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
 
-    pbGauge = named(new QProgressBar(client), QStringLiteral("pbGauge"));
+    pbGauge = namedAccessible(new QProgressBar(client), QStringLiteral("pbGauge"));
     pbGauge->setGeometry(twips(5280, 1800, 3855, 255));
     pbGauge->setRange(0, 100);
     pbGauge->hide();
 
-    LblSubCat = named(new QLabel(client), QStringLiteral("LblSubCat"));
+    LblSubCat = namedAccessible(new QLabel(client), QStringLiteral("LblSubCat"));
     LblSubCat->setGeometry(twips(120, 1920, 5175, 255));
 
     picCategories = panel(client, QStringLiteral("picCategories"), twips(120, 2160, 5055, 3800));
-    LblSubCategory = named(new QLabel(QStringLiteral("Subcategories"), picCategories),
-                           QStringLiteral("LblSubCategory"));
-    LblSubCategory->setFont(fontOf(QStringLiteral("MS Sans Serif"), 9.75, true));
+    LblSubCategory = namedAccessible(new QLabel(QStringLiteral("Subcategories"), picCategories),
+                                     QStringLiteral("LblSubCategory"));
+    LblSubCategory->setFont(designFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     LblSubCategory->setGeometry(twips(120, 120, 1620, 255));
-    cboSubGroup = named(new QComboBox(picCategories), QStringLiteral("cboSubGroup"));
+    cboSubGroup = namedAccessible(new QComboBox(picCategories), QStringLiteral("cboSubGroup"));
     cboSubGroup->setGeometry(twips(1800, 120, 3135, 315));
     cboSubGroup->hide();
     connect(cboSubGroup, &QComboBox::activated, this, &fMain::onGroupChosen);
-    LBGroups = named(new QListWidget(picCategories), QStringLiteral("LBGroups"));
+    LBGroups = namedAccessible(new QListWidget(picCategories), QStringLiteral("LBGroups"));
     LBGroups->setGeometry(twips(60, 480, 4860, 3180));
     LBGroups->setSortingEnabled(true);
     LBGroups->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -171,8 +155,8 @@ void fMain::buildControls() {
                  {1, "Si&mulated Exam", 1200},
                  {3, "&Flash Cards", 1560}};
     for (const auto &m : modes) {
-        auto *option = named(new QRadioButton(QString::fromLatin1(m.caption), picMode),
-                             QStringLiteral("OptType(%1)").arg(m.index));
+        auto *option = namedAccessible(new QRadioButton(QString::fromLatin1(m.caption), picMode),
+                                       QStringLiteral("OptType(%1)").arg(m.index));
         option->setGeometry(twips(120, m.top, 2100, 315));
         group->addButton(option, m.index);
         OptType[m.index] = option;
@@ -184,11 +168,12 @@ void fMain::buildControls() {
     auto *questions = panel(picMode, QStringLiteral("fraQuestions"), twips(2280, 120, 1335, 735));
     auto *questionsCaption = new QLabel(QStringLiteral("Questions"), questions);
     questionsCaption->setGeometry(twips(60, 0, 1000, 225));
-    LblNumQ = named(new QLabel(QStringLiteral("30"), questions), QStringLiteral("LblNumQ"));
-    LblNumQ->setFont(fontOf(QStringLiteral("MS Sans Serif"), 12, true));
+    LblNumQ =
+        namedAccessible(new QLabel(QStringLiteral("30"), questions), QStringLiteral("LblNumQ"));
+    LblNumQ->setFont(designFont(QStringLiteral("MS Sans Serif"), 12, true));
     LblNumQ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblNumQ->setGeometry(twips(60, 255, 800, 375));
-    VSNumQ = named(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"));
+    VSNumQ = namedAccessible(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"));
     VSNumQ->setGeometry(twips(960, 195, 255, 495));
     VSNumQ->setRange(0, 249);
     VSNumQ->setSingleStep(1);
@@ -220,7 +205,7 @@ void fMain::buildControls() {
                       twips(1980, 120, 1755, 375));
     connect(Command4, &QPushButton::clicked, this, &fMain::onExit);
 
-    picPNG = named(new platform::FxImage(client), QStringLiteral("picPNG"));
+    picPNG = namedAccessible(new platform::FxImage(client), QStringLiteral("picPNG"));
     picPNG->setGeometry(twips(-2000, -2000, 100, 100));
     picPNG->hide();
 

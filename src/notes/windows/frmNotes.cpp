@@ -5,6 +5,7 @@
 #include "notes/QuestionNotes.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/windows/WindowPlacementUi.h"
@@ -18,6 +19,8 @@
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
+using platform::twips;
+
 namespace {
 
 const QString kPlacement = QStringLiteral("frmNotes");
@@ -29,18 +32,9 @@ constexpr int kDesignHeight = 4185;
 constexpr int kBorderTwips = 120;
 constexpr int kTitleTwips = 400;
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
                     const QRect &geometry) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
+    return platform::pushButton(parent, name, caption, geometry, false);
 }
 
 } // namespace

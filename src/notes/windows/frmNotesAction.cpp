@@ -3,6 +3,7 @@
 #include "documents/windows/HelpKey.h"
 #include "notes/NotesEditor.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 
 #include <QCloseEvent>
@@ -13,16 +14,13 @@
 
 using platform::twipsToPixels;
 
+using platform::twips;
+
 namespace {
 
 const QString kExport = QStringLiteral("Export");
 const QString kDeleteAll = QStringLiteral("DeleteAll");
 const QString kCancel = QStringLiteral("Cancel");
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/Controls.h"
 #include "results/ResultsReport.h"
 #include "results/windows/FrmScore.h"
 #include "startup/basGlobals.h"
@@ -23,23 +24,13 @@
 
 using platform::twipsToPixels;
 
+using platform::twips;
+
 namespace {
 
 const QString kPlacement = QStringLiteral("frmResults");
 constexpr int kDesignWidth = 7800;
 constexpr int kDesignHeight = 3975;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-QFont fontOf(const QString &family, double size) {
-    QFont font(family);
-    font.setPointSizeF(size);
-    font.setBold(true);
-    return font;
-}
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry) {
     auto *l = new QLabel(text, parent);
@@ -50,11 +41,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
                     const QRect &geometry) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(true);
-    return b;
+    return platform::pushButton(parent, name, caption, geometry, true);
 }
 
 // The scale under the two bars: a tick for every tenth of the range, numbered 0 to 1000.
@@ -90,7 +77,7 @@ FrmResults::FrmResults(QWidget *owner, OpenExam *exam)
     setObjectName(QStringLiteral("FrmResults"));
     setWindowTitle(QStringLiteral("Exam Results"));
     setModal(true);
-    setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);
@@ -111,10 +98,10 @@ FrmResults::FrmResults(QWidget *owner, OpenExam *exam)
 void FrmResults::buildControls() {
     Label1[2] = label(this, QStringLiteral("Label1(2)"), QStringLiteral("Exam:"),
                       twips(150, 120, 855, 330));
-    Label1[2]->setFont(fontOf(QStringLiteral("Arial"), 12));
+    Label1[2]->setFont(platform::designFont(QStringLiteral("Arial"), 12, true));
     Label1[2]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label2 = label(this, QStringLiteral("Label2"), QString(), twips(1080, 120, 6585, 660));
-    Label2->setFont(fontOf(QStringLiteral("MS Sans Serif"), 12));
+    Label2->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 12, true));
     Label2->setWordWrap(true);
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -128,7 +115,7 @@ void FrmResults::buildControls() {
 
     Label1[0] = label(fraMain, QStringLiteral("Label1(0)"), QStringLiteral("Required Score"),
                       twips(120, 360, 1395, 255));
-    Label1[0]->setFont(fontOf(QStringLiteral("Arial"), 8.25));
+    Label1[0]->setFont(platform::designFont(QStringLiteral("Arial"), 8.25, true));
     Label1[1] = label(fraMain, QStringLiteral("Label1(1)"), QStringLiteral("Your Results"),
                       twips(120, 840, 1395, 255));
     for (int i = 0; i < 2; ++i) {

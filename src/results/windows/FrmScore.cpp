@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/KeyPreview.h"
 #include "results/HistoryGraphs.h"
 #include "startup/basGlobals.h"
@@ -23,6 +24,8 @@
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
+
+using platform::twips;
 
 namespace {
 
@@ -47,18 +50,6 @@ constexpr int kStepMs = 30;
 constexpr int kStepPercent = 13;
 
 QPointer<FrmScore> g_history;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-QFont boldFont(const QString &family, double size) {
-    QFont font(family);
-    font.setPointSizeF(size);
-    font.setBold(true);
-    return font;
-}
 
 // The decoration beside the message: three rising bars on a base line.
 QPixmap chartPicture(const QSize &size) {
@@ -89,7 +80,7 @@ FrmScore::FrmScore(QWidget *owner, const QListWidget *groups)
     , m_groups(groups) {
     setObjectName(QStringLiteral("FrmScore"));
     setWindowTitle(QStringLiteral("Historical Analysis"));
-    setFont(boldFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);
@@ -146,7 +137,7 @@ void FrmScore::buildControls() {
     lblMsg->setWordWrap(true);
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMsg->setFont(boldFont(QStringLiteral("Arial"), 9.75));
+    lblMsg->setFont(platform::designFont(QStringLiteral("Arial"), 9.75, true));
 
     picInfo = new QLabel(this);
     picInfo->setObjectName(QStringLiteral("picInfo"));

@@ -2,6 +2,7 @@
 
 #include "documents/windows/HelpKey.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,10 +14,7 @@ using platform::twipsToPixels;
 namespace {
 
 QFont boldFont(double size) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(size);
-    font.setBold(true);
-    return font;
+    return platform::designFont(QStringLiteral("MS Sans Serif"), size, true);
 }
 
 // The background: light grey shading into a paler grey, stretched over the whole window.

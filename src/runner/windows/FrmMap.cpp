@@ -3,6 +3,7 @@
 #include "documents/windows/HelpKey.h"
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/Controls.h"
 #include "runner/ReviewMap.h"
 #include "runner/windows/ClickLabel.h"
 #include "storage/SettingsStore.h"
@@ -18,6 +19,8 @@
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
+using platform::twips;
+
 namespace {
 
 const QString kPlacement = QStringLiteral("frmScore");
@@ -27,11 +30,6 @@ constexpr int kDesignHeight = 4605;
 // The designed offsets measure from the bottom of the whole window, title bar and borders
 // included; the client area is this much shorter.
 constexpr int kFrameTwips = 450;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
 
 QLabel *legendLine(QWidget *parent, const QString &text, const QRect &geometry) {
     auto *label = new QLabel(text, parent);

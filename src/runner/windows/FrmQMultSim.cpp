@@ -8,6 +8,7 @@
 #include "notes/windows/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
 #include "results/windows/FrmPercent.h"
@@ -42,40 +43,20 @@
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
+using platform::named;
+using platform::twips;
+
 namespace {
 
 const QString kDesignFont = QStringLiteral("MS Sans Serif");
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-template <class W> W *named(W *widget, const QString &name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-// Controls without a text of their own are found by their control name.
-template <class W> W *namedSilent(W *widget, const QString &name) {
-    named(widget, name);
-    widget->setAccessibleName(name);
-    return widget;
-}
-
 QFont fontOf(double size, bool bold) {
-    QFont font(kDesignFont);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    return font;
+    return platform::designFont(kDesignFont, size, bold);
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
                     const QRect &geometry) {
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setGeometry(geometry);
-    b->setAutoDefault(true);
-    return b;
+    return platform::pushButton(parent, name, caption, geometry, true);
 }
 
 QString letter(int i) {
@@ -126,7 +107,7 @@ void FrmQMultSim::buildControls() {
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    lblQNum = namedSilent(new QLabel(m_client), QStringLiteral("lblQNum"));
+    lblQNum = platform::namedAccessible(new QLabel(m_client), QStringLiteral("lblQNum"));
     lblQNum->setGeometry(twips(120, 120, 1500, 255));
     cmdQID = button(m_client, QStringLiteral("cmdQID"), QStringLiteral("Q&ID"),
                     twips(1740, 60, 1095, 345));
@@ -139,10 +120,10 @@ void FrmQMultSim::buildControls() {
     ChkMark->setGeometry(twips(6000, 90, 900, 285));
     CmdMap = button(m_client, QStringLiteral("CmdMap"), QStringLiteral("&Review"),
                     twips(6960, 60, 975, 345));
-    LblTimer =
-        namedSilent(new QLabel(QStringLiteral("00:00:00"), m_client), QStringLiteral("LblTimer"));
+    LblTimer = platform::namedAccessible(new QLabel(QStringLiteral("00:00:00"), m_client),
+                                         QStringLiteral("LblTimer"));
     LblTimer->setGeometry(twips(8550, 120, 900, 255));
-    txtDDE = namedSilent(new QLineEdit(m_client), QStringLiteral("txtDDE"));
+    txtDDE = platform::namedAccessible(new QLineEdit(m_client), QStringLiteral("txtDDE"));
     txtDDE->hide();
 
     buildContentArea(m_client);
@@ -151,7 +132,7 @@ void FrmQMultSim::buildControls() {
     TxtQType->setFont(fontOf(9.75, true));
     TxtQType->setWordWrap(true);
     TxtQType->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblCorrect = namedSilent(new QLabel(m_client), QStringLiteral("LblCorrect"));
+    LblCorrect = platform::namedAccessible(new QLabel(m_client), QStringLiteral("LblCorrect"));
     LblCorrect->setFont(fontOf(13.5, true));
     const QSize small(twipsToPixels(960), twipsToPixels(375));
     const QRect bottom(QPoint(0, 0), small);
@@ -163,7 +144,7 @@ void FrmQMultSim::buildControls() {
     CmdNext = button(m_client, QStringLiteral("CmdNext"), QStringLiteral("&Next"), bottom);
     CmdExit = button(m_client, QStringLiteral("CmdExit"), QStringLiteral("&Finish "), bottom);
 
-    FrameReview = namedSilent(new QFrame(m_client), QStringLiteral("FrameReview"));
+    FrameReview = platform::namedAccessible(new QFrame(m_client), QStringLiteral("FrameReview"));
     FrameReview->setFrameShape(QFrame::StyledPanel);
     FrameReview->resize(twipsToPixels(1780), twipsToPixels(720));
     auto *see = new QLabel(QStringLiteral("Click here to see"), FrameReview);
@@ -225,20 +206,21 @@ void FrmQMultSim::buildControls() {
 }
 
 void FrmQMultSim::buildContentArea(QWidget *client) {
-    Frame3D1 = namedSilent(new QFrame(client), QStringLiteral("Frame3D1"));
+    Frame3D1 = platform::namedAccessible(new QFrame(client), QStringLiteral("Frame3D1"));
     Frame3D1->setFrameShape(QFrame::StyledPanel);
     Frame3D1->setFrameShadow(QFrame::Sunken);
     Frame3D1->setGeometry(twips(120, 480, 9255, 5775));
-    picWindow = namedSilent(new QWidget(Frame3D1), QStringLiteral("picWindow"));
+    picWindow = platform::namedAccessible(new QWidget(Frame3D1), QStringLiteral("picWindow"));
     picWindow->setGeometry(twips(120, 240, 8895, 3855));
     picWindow->installEventFilter(this);
-    VScroll1 = namedSilent(new QScrollBar(Qt::Vertical, Frame3D1), QStringLiteral("VScroll1"));
+    VScroll1 = platform::namedAccessible(new QScrollBar(Qt::Vertical, Frame3D1),
+                                         QStringLiteral("VScroll1"));
     VScroll1->setRange(0, 100);
     VScroll1->setSingleStep(5);
     VScroll1->setPageStep(20);
     VScroll1->hide();
     connect(VScroll1, &QScrollBar::valueChanged, this, &FrmQMultSim::onScroll);
-    picBack = namedSilent(new QWidget(picWindow), QStringLiteral("picBack"));
+    picBack = platform::namedAccessible(new QWidget(picWindow), QStringLiteral("picBack"));
     picBack->setAutoFillBackground(true);
     picBack->setGeometry(twips(0, 0, 8620, 3855));
 
@@ -287,11 +269,12 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
     });
 
     answerPicture(0)->hide();
-    txtAnswer = namedSilent(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"));
+    txtAnswer = platform::namedAccessible(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"));
     txtAnswer->hide();
-    PicHotSpot = namedSilent(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"));
+    PicHotSpot =
+        platform::namedAccessible(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"));
     PicHotSpot->hide();
-    lblHotSpot = namedSilent(new QLabel(picBack), QStringLiteral("lblHotSpot"));
+    lblHotSpot = platform::namedAccessible(new QLabel(picBack), QStringLiteral("lblHotSpot"));
     lblHotSpot->hide();
 }
 

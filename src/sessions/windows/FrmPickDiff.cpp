@@ -3,6 +3,7 @@
 #include "documents/windows/HelpKey.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
 
@@ -16,19 +17,9 @@
 
 using platform::twipsToPixels;
 
+using platform::twips;
+
 namespace {
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
-template <class W> W *named(W *widget, const QString &name) {
-    widget->setObjectName(name);
-    if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(name);
-    return widget;
-}
 
 // Layout in twips: the two frames one above the other, the buttons under the last one shown.
 constexpr int kWidth = 4755;
@@ -49,7 +40,7 @@ void selectStored(QComboBox *list, const QString &key, int fallback) {
 }
 
 QComboBox *numbers(QWidget *parent, const QString &name, int last) {
-    auto *list = named(new QComboBox(parent), name);
+    auto *list = platform::namedAccessible(new QComboBox(parent), name);
     for (int i = 1; i <= last; ++i)
         list->addItem(QString::number(i));
     return list;
@@ -71,8 +62,8 @@ FrmPickDiff::FrmPickDiff(QWidget *parent, int questions, int minutes)
     font.setBold(true);
     setFont(font);
 
-    fraQD = named(new QGroupBox(QStringLiteral("Quantity and Duration"), this),
-                  QStringLiteral("fraQD"));
+    fraQD = platform::namedAccessible(new QGroupBox(QStringLiteral("Quantity and Duration"), this),
+                                      QStringLiteral("fraQD"));
     fraQD->setGeometry(twips(kFrameLeft, kQuantityTop, kFrameWidth, kQuantityHeight));
     cboNumber = numbers(fraQD, QStringLiteral("cboNumber"), kMaxQuestions);
     cboNumber->setGeometry(twips(120, 300, 855, 315));
@@ -85,24 +76,28 @@ FrmPickDiff::FrmPickDiff(QWidget *parent, int questions, int minutes)
     lblMins->setGeometry(twips(3090, 330, 615, 255));
     lblMins->setBuddy(cboMinutes);
 
-    fra = named(new QGroupBox(QStringLiteral("Select difficulty level"), this),
-                QStringLiteral("fra"));
+    fra = platform::namedAccessible(new QGroupBox(QStringLiteral("Select difficulty level"), this),
+                                    QStringLiteral("fra"));
     fra->setGeometry(twips(kFrameLeft, kLevelsTop, kFrameWidth, kLevelsHeight));
-    opLevel[0] = named(new QRadioButton(QStringLiteral("&Random difficulties"), fra),
-                       QStringLiteral("opLevel(0)"));
+    opLevel[0] =
+        platform::namedAccessible(new QRadioButton(QStringLiteral("&Random difficulties"), fra),
+                                  QStringLiteral("opLevel(0)"));
     opLevel[0]->setGeometry(twips(120, 270, 3500, 255));
-    opLevel[1] = named(new QRadioButton(QStringLiteral("&These difficulty levels"), fra),
-                       QStringLiteral("opLevel(1)"));
+    opLevel[1] =
+        platform::namedAccessible(new QRadioButton(QStringLiteral("&These difficulty levels"), fra),
+                                  QStringLiteral("opLevel(1)"));
     opLevel[1]->setGeometry(twips(120, 570, 3500, 255));
-    LBDiff = named(new QListWidget(fra), QStringLiteral("LBDiff"));
+    LBDiff = platform::namedAccessible(new QListWidget(fra), QStringLiteral("LBDiff"));
     LBDiff->setGeometry(twips(120, 900, 4275, 1395));
     LBDiff->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LBDiff->setToolTip(
         QStringLiteral("Choose one or more difficulty levels by holding the Control key down"));
 
-    CmdOK = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("CmdOK"));
+    CmdOK = platform::namedAccessible(new QPushButton(QStringLiteral("OK"), this),
+                                      QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
-    CmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CmdCancel"));
+    CmdCancel = platform::namedAccessible(new QPushButton(QStringLiteral("Cancel"), this),
+                                          QStringLiteral("CmdCancel"));
     connect(CmdOK, &QPushButton::clicked, this, &FrmPickDiff::onOK);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmPickDiff::reject);
 
