@@ -269,6 +269,7 @@ void fMain::buildMenus() {
     connect(mnuStudySession, &QAction::triggered, this, &fMain::StartStudySession);
     connect(mnuSimulatedExam, &QAction::triggered, this, &fMain::StartSimulatedExam);
     connect(mnuSkillsAssessment, &QAction::triggered, this, &fMain::StartSkillsAssessment);
+    connect(mnuAdaptiveExam, &QAction::triggered, this, &fMain::StartAdaptiveTest);
     connect(mnuStart, &QMenu::aboutToShow, this, &fMain::onStartMenuAboutToShow);
 
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
@@ -309,7 +310,7 @@ void fMain::buildMenus() {
 
     // Commands whose windows are not part of the program yet stay visible but unavailable
     // rather than doing nothing when chosen.
-    m_unbuilt = {mnuExportNotes, mnuAdaptiveExam, mnuHistoricalAnalysis, mnuClearHistory};
+    m_unbuilt = {mnuExportNotes, mnuHistoricalAnalysis, mnuClearHistory};
     for (QAction *pending : std::as_const(m_unbuilt))
         pending->setEnabled(false);
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });

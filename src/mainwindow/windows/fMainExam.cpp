@@ -220,7 +220,7 @@ void fMain::onStart() {
         StartFlashCards();
         break;
     default:
-        // The adaptive exam starts here once it is part of the program.
+        StartAdaptiveTest();
         break;
     }
 }
@@ -332,6 +332,8 @@ bool fMain::ShowQuestionWindow() {
 bool fMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lblWebLink && event->type() == QEvent::MouseButtonRelease)
         onWebLink();
+    if (watched == CmdStart && event->type() == QEvent::MouseButtonRelease)
+        onStartReleased(event);
     if (watched == lblAuthorU && event->type() == QEvent::MouseButtonRelease)
         platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
                          basGlobals::AppTitle);
