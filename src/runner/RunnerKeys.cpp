@@ -36,7 +36,10 @@ RunnerKey RunnerKeyPress(int key, const QString &text, const RunnerKeyState &sta
                     letter};
         }
     }
-    if (type == QType::DragAndDrop && answerLetter(text) == 0)
+    // "A" shows the answer of a drag-and-drop question under the rules of the other answer
+    // keys: an exam must not be solved by one letter.
+    if (type == QType::DragAndDrop && answerLetter(text) == 0 &&
+        CorrectAnswerKeyAllowed(Qt::Key_X, state))
         return {RunnerKeyAction::PlaceAllItems};
     return {};
 }

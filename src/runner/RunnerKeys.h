@@ -12,7 +12,8 @@ enum class RunnerKeyAction {
     Next,          // the character "8": Next, when Next is enabled
     ToggleAnswer,  // A-E on a multiple-answer question: toggle that box
     ChooseAnswer,  // A-E on a single-answer question: select only that answer
-    PlaceAllItems, // A on a drag-and-drop question: every item into its own slot
+    PlaceAllItems, // A on a drag-and-drop question, under the rules of ShowCorrect: every
+                   // item into its own slot
     ShowCorrect,   // X, F4, F9 (on release) under the cheat rules
     Finish,        // Esc: Finish is the window's cancel button
 };

@@ -96,6 +96,11 @@ private slots:
                                          << false << false << A::Swallow << -1;
         QTest::newRow("a on drag and drop") << false << int(Qt::Key_A) << "a" << 6 << study << false
                                             << false << A::PlaceAllItems << -1;
+        QTest::newRow("A on drag and drop in an exam goes on")
+            << false << int(Qt::Key_A) << "A" << 6 << exam << false << false << A::None << -1;
+        QTest::newRow("a on drag and drop in an exam with Cheat")
+            << false << int(Qt::Key_A) << "a" << 6 << exam << true << false << A::PlaceAllItems
+            << -1;
         QTest::newRow("Esc finishes")
             << false << int(Qt::Key_Escape) << "" << 4 << exam << false << false << A::Finish << -1;
         QTest::newRow("F4 study choice") << true << int(Qt::Key_F4) << "" << 1 << study << false

@@ -3,6 +3,7 @@
 #include "dialogs/windows/FrmOptions.h"
 #include "dialogs/windows/frmAbout.h"
 #include "documents/MainWindowLinks.h"
+#include "notes/windows/MainWindowNotes.h"
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
@@ -310,12 +311,13 @@ void fMain::buildMenus() {
 
     // Commands whose windows are not part of the program yet stay visible but unavailable
     // rather than doing nothing when chosen.
-    m_unbuilt = {mnuExportNotes, mnuHistoricalAnalysis, mnuClearHistory};
+    m_unbuilt = {mnuHistoricalAnalysis, mnuClearHistory};
     for (QAction *pending : std::as_const(m_unbuilt))
         pending->setEnabled(false);
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });
-    for (QPushButton *pending : {CmdReset, CmdHistory, cmdExportNotes})
+    for (QPushButton *pending : {CmdReset, CmdHistory})
         pending->setEnabled(false);
+    ConnectNotesCommands(this);
 }

@@ -4,6 +4,7 @@
 #include "documents/MainWindowLinks.h"
 #include "mainwindow/SubcategoryNames.h"
 #include "mainwindow/windows/FrmPickDb.h"
+#include "notes/windows/MainWindowNotes.h"
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
 #include "runner/windows/QuestionWindowLauncher.h"
@@ -76,6 +77,7 @@ bool fMain::OpenDB(const QString &mode) {
         return false;
     }
     m_exam = std::move(exam);
+    UpdateNotesCommands(this);
 
     setWindowTitle(basGlobals::AppTitle + QStringLiteral(" - ") +
                    basGlobals::ExamInfo.ExamInfoName);

@@ -4,6 +4,8 @@
 #include "dialogs/QuestionFontChoice.h"
 #include "documents/windows/HelpKey.h"
 #include "mainwindow/windows/fMain.h"
+#include "notes/windows/QuestionWindowNotes.h"
+#include "notes/windows/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
@@ -174,8 +176,8 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
     // The windows behind these buttons are not part of the program yet: question information
-    // and score (QID, percentage), notes and exhibits.
-    for (QPushButton *b : {cmdQID, cmdCurPer, cmdNotes, cmdDisplay})
+    // and score (QID, percentage) and exhibits.
+    for (QPushButton *b : {cmdQID, cmdCurPer, cmdDisplay})
         b->setEnabled(false);
 
     connect(CmdNext, &QPushButton::clicked, this, &FrmQMultSim::onNext);
@@ -184,6 +186,10 @@ void FrmQMultSim::buildControls() {
     connect(CmdMap, &QPushButton::clicked, this, &FrmQMultSim::onMap);
     connect(CmdYourAnswer, &QPushButton::clicked, this, &FrmQMultSim::onYourAnswer);
     connect(CmdExplain, &QPushButton::clicked, this, &FrmQMultSim::onExplain);
+    connect(cmdNotes, &QPushButton::clicked, this, [this] {
+        if (m_main && m_main->exam() && SessionQuestions::isPosition(m_position))
+            OpenNotesWindow(this, m_main->exam()->database(), current().QID, current().Notes);
+    });
     connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });
     connect(ChkMark, &QCheckBox::clicked, this, [this](bool checked) {
         if (SessionQuestions::isPosition(m_position))
@@ -204,6 +210,12 @@ void FrmQMultSim::buildControls() {
     connect(tmrClearCorrectLabel, &QTimer::timeout, this, &FrmQMultSim::ClearCorrectLabelTick);
     tmrAuto = named(new QTimer(this), QStringLiteral("tmrAuto"));
     connect(tmrAuto, &QTimer::timeout, this, &FrmQMultSim::AutoTick);
+    TmrRefreshNotes = named(new QTimer(this), QStringLiteral("TmrRefreshNotes"));
+    TmrRefreshNotes->setInterval(50);
+    TmrRefreshNotes->setSingleShot(true);
+    connect(TmrRefreshNotes, &QTimer::timeout, this, &FrmQMultSim::RefreshNotesTick);
+
+    buildAnswerTypeControls();
 }
 
 void FrmQMultSim::buildContentArea(QWidget *client) {
@@ -326,6 +338,7 @@ void FrmQMultSim::buildMenus() {
 bool FrmQMultSim::FormLoad() {
     m_tally = SessionTally();
     m_breakTaken = false;
+    basGlobals::NotesReply.clear();
     m_sessionType = SessionTypeFromSim(GetParam(basGlobals::WindowMessage, QStringLiteral("SIM")));
     m_tally.sessionType = m_sessionType;
     const qint32 seconds = setUpMode();
@@ -473,6 +486,12 @@ void FrmQMultSim::onChangeFont() {
     EvaluateAnswer();
     m_holdAdaptiveStep = false;
     ShowQuestion(m_position);
+}
+
+void FrmQMultSim::RefreshNotesTick() {
+    TmrRefreshNotes->stop();
+    if (OpenExam *exam = m_main ? m_main->exam() : nullptr)
+        RefreshQuestionNotes(exam->database(), m_questions, m_count, m_position, cmdNotes);
 }
 
 void FrmQMultSim::onRefresh() {

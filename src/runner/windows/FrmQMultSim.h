@@ -41,8 +41,11 @@ class KeyPreview;
 // placement), FrmQMultSimNavigation.cpp (showing questions, Next, Back, clock, keys, mouse),
 // FrmQMultSimLayout.cpp (question text, answer controls, fonts, scrolling, links),
 // FrmQMultSimFeedback.cpp (evaluation, result label and window, correct and user answers,
-// explanation, DDE box), FrmQMultSimFinish.cpp (Finish, Quit, closing, history counters) and
-// FrmQMultSimReview.cpp (review mode, the results hand-over, the review map).
+// explanation, DDE box), FrmQMultSimFinish.cpp (Finish, Quit, closing, history counters),
+// FrmQMultSimReview.cpp (review mode, the results hand-over, the review map), and the layouts
+// of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and what the
+// layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay), FrmQMultSimDragDrop.cpp
+// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot).
 class FrmQMultSim : public QMainWindow {
     Q_OBJECT
 
@@ -72,6 +75,12 @@ public:
     void PrepareAnswerControls(int questionType);
     void LayoutChoiceQuestion(int index);
     void MarkChosenLetter(int i);
+    void FillFieldsFIBEssay(int index);
+    void LayoutDragDropQuestion(int index);
+    void LayoutHotSpotQuestion(int index);
+    // Places the three pictures of a drag-and-drop row at y (twips) and moves y below them.
+    void ArrangeDragDropRow(int row, int &y);
+    void ClearDragDropControls();
     void ArrangeQuestionWindow();
     void ApplyQuestionFonts();
     bool UpdateTimes();
@@ -93,6 +102,9 @@ public:
     void StopAutomaticTest();
     static QString autoTestCaptionSuffix();
 
+    // The notes refresh: a saved note goes into the session (started by the notes window).
+    void RefreshNotesTick();
+
     // Session state.
     SessionType sessionType() const { return m_sessionType; }
     int position() const { return m_position; }
@@ -109,6 +121,11 @@ public:
     // Adaptive exam: the subcategory of the current question and the points so far.
     int adaptiveSubcategory() const { return m_adaptiveSubcategory; }
     qint16 adaptiveScore() const { return m_adaptiveScore; }
+    // Drag and drop: the index of the last row shown (-1: none), the top of the first row
+    // (twips) and the picture of an empty slot.
+    int dragRowCount() const { return m_dragRowCount; }
+    int dragFirstTop() const { return m_dragFirstTop; }
+    const QString &emptySlotPicture() const { return m_emptySlotPicture; }
 
     // Controls, named as designed. Arrays hold the elements loaded so far.
     QLabel *lblQNum = nullptr;
@@ -135,6 +152,9 @@ public:
     QPlainTextEdit *txtAnswer = nullptr;
     platform::FxImage *PicHotSpot = nullptr;
     QLabel *lblHotSpot = nullptr;
+    QList<platform::FxImage *> PicLAns; // drag-and-drop items (automatic drag)
+    QList<platform::FxImage *> PicMAns; // their slots (drop targets)
+    QList<platform::FxImage *> PicRAns; // the fixed targets
 
     QLabel *TxtQType = nullptr;
     QLabel *LblCorrect = nullptr;
@@ -163,6 +183,7 @@ public:
     QTimer *tmrClock = nullptr;
     QTimer *tmrClearCorrectLabel = nullptr;
     QTimer *tmrAuto = nullptr;
+    QTimer *TmrRefreshNotes = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -220,6 +241,22 @@ private:
     void onYourAnswer();
     void onExplain();
     void onDdeText(const QString &text);
+
+    // Typed and picture answers (FrmQMultSimAnswerTypes.cpp, FrmQMultSimFibEssay.cpp,
+    // FrmQMultSimDragDrop.cpp, FrmQMultSimHotSpot.cpp).
+    void buildAnswerTypeControls();
+    void couldNotLocateQuestion();
+    void showReviewResult(bool right);
+    void endAnswerLayout(const SessionQuestion &question, int index, int surfaceHeight);
+    bool showProgramPicture(platform::FxImage *picture, const QString &name);
+    platform::FxImage *dragDropPicture(int column, int row);
+    void loadDragDropRow(int row, bool shown);
+    void onSlotDropped(int row, platform::FxImage *source);
+    void onResetAll();
+    void showCorrectDragDrop();
+    void showUserDragDrop();
+    void loadHotSpotPicture(const SessionQuestion &question);
+    void onRegionClicked(const QString &name);
 
     // Finishing (FrmQMultSimFinish.cpp).
     void onFinish();
@@ -279,4 +316,8 @@ private:
     bool m_layoutInProgress = false;
     int m_answerPictureCount = 0;
     bool m_answerPicturesLoaded = false;
+
+    int m_dragRowCount = -1;
+    int m_dragFirstTop = 0;
+    QString m_emptySlotPicture;
 };

@@ -38,8 +38,6 @@ void FrmQMultSim::EvaluateAnswer() {
         input.ticked[i] = ChkAnsw[i]->isChecked();
     input.typedText = txtAnswer->toPlainText();
     input.hotSpotCaption = lblHotSpot->text();
-    // The fill-in and essay matching joins with their layout; until then a typed answer
-    // counts as not matching.
     const EvaluationResult result =
         ::EvaluateAnswer(m_tally, current(), input, DefaultFibEssayMatcher());
     if (!result.recorded)
@@ -158,12 +156,17 @@ void FrmQMultSim::ShowCorrectAnswer() {
     case QType::Essay:
         txtAnswer->setPlainText(UnscrambleText(question.Answers[2]));
         break;
+    case QType::DragAndDrop:
+        showCorrectDragDrop();
+        break;
     case QType::HotSpot:
         lblHotSpot->setText(question.Answers[0]);
         if (flash)
             lblHotSpot->show();
+        else
+            loadHotSpotPicture(question);
         break;
-    default: // drag and drop joins with its layout
+    default:
         break;
     }
     m_answerShown = true;
@@ -183,6 +186,10 @@ void FrmQMultSim::ShowUserAnswer() {
     case QType::FillInBlank:
     case QType::Essay:
         txtAnswer->setPlainText(question.Answers[1]);
+        break;
+    case QType::DragAndDrop:
+        if (m_sessionType != SessionType::Flash)
+            showUserDragDrop();
         break;
     case QType::HotSpot:
         if (m_sessionType != SessionType::Flash)

@@ -217,9 +217,9 @@ void FrmQMultSim::PrepareAnswerControls(int questionType) {
         m_answerPictureCount = 0;
         m_answerPicturesLoaded = false;
     }
+    ClearDragDropControls();
     PicHotSpot->hide();
     lblHotSpot->hide();
-    CmdReset->hide();
 
     const bool flash = m_sessionType == SessionType::Flash;
     const bool letters = questionType == QType::SingleAnswer && m_cfaStyle;
@@ -456,8 +456,9 @@ void FrmQMultSim::ArrangeQuestionWindow() {
     const int h = pixelsToTwips(Frame3D1->height()) - 400;
     picWindow->resize(twipsToPixels(w), twipsToPixels(h));
     picBack->resize(twipsToPixels(w), picBack->height());
-    VScroll1->setGeometry(twipsToPixels(w - 250), picWindow->y(), twipsToPixels(255),
-                          twipsToPixels(h));
+    // At the viewport's right edge: the frame holds both, the viewport at its own offset.
+    VScroll1->setGeometry(picWindow->x() + twipsToPixels(w - 250), picWindow->y(),
+                          twipsToPixels(255), twipsToPixels(h));
     VScroll1->raise();
     VScroll1->setVisible(picBack->height() > picWindow->height());
     for (ClickLabel *label : lbl)

@@ -65,6 +65,16 @@ void FrmQMultSim::ShowQuestion(int position) {
         case QType::SingleAnswer:
             LayoutChoiceQuestion(position);
             break;
+        case QType::FillInBlank:
+        case QType::Essay:
+            FillFieldsFIBEssay(position);
+            break;
+        case QType::DragAndDrop:
+            LayoutDragDropQuestion(position);
+            break;
+        case QType::HotSpot:
+            LayoutHotSpotQuestion(position);
+            break;
         default:
             showUnbuiltQuestionType();
             break;
@@ -83,9 +93,9 @@ void FrmQMultSim::ShowQuestion(int position) {
     m_answerShown = false;
 }
 
-// Web simulation, fill in the blank, essay, drag and drop and hot spot are drawn by layouts
-// that are not part of the program yet, and a record whose QID was missing has no type: the
-// area stays empty, but the question keeps its Mark box and navigation goes on.
+// Web simulations are drawn by a layout that is not part of the program yet, and a record whose
+// QID was missing has no type: the area stays empty, but the question keeps its Mark box and
+// navigation goes on.
 void FrmQMultSim::showUnbuiltQuestionType() {
     const SessionQuestion &question = current();
     LogDebug(QStringLiteral("Question type ") + QString::number(question.QTypeID) +
@@ -244,7 +254,9 @@ bool FrmQMultSim::onKey(QKeyEvent *event) {
         case RunnerKeyAction::ChooseAnswer:
             chooseAnswerByKey(key.answer, key.action == RunnerKeyAction::ToggleAnswer);
             return true;
-        case RunnerKeyAction::PlaceAllItems: // drag and drop is not drawn yet
+        case RunnerKeyAction::PlaceAllItems:
+            ShowCorrectAnswer();
+            return true;
         case RunnerKeyAction::ShowCorrect:
         case RunnerKeyAction::None:
             return false;

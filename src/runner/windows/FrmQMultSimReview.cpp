@@ -35,7 +35,7 @@ void FrmQMultSim::enterReview(bool evaluateCurrent) {
     }
     ShowQuestion(m_position);
     ReportResults();
-    cmdNotes->show();
+    cmdNotes->setVisible(m_main && m_main->exam() && m_main->exam()->notesAvailable());
     TxtQType->hide();
     FrameReview->show();
     CmdYourAnswer->show();
