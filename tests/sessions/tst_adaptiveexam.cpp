@@ -139,14 +139,20 @@ private slots:
         QString reason;
         QCOMPARE(start(adaptiveKeys({1, 2}), &reason, &progress), AdaptiveStart::Ok);
         QCOMPARE(progress, (QList<int>{50, 100}));
-        const QStringList pools{
-            QStringLiteral("Adding QIDS for subcat #1"), QStringLiteral("  QID 11 Difficulty 5"),
-            QStringLiteral("  QID 13 Difficulty 7"),     QStringLiteral("  QID 14 Difficulty 9"),
-            QStringLiteral("  QID 12 Difficulty 7"),     QString(),
-            QStringLiteral("Adding QIDS for subcat #2"), QStringLiteral("  QID 21 Difficulty 5"),
-            QStringLiteral("  QID 22 Difficulty 7"),     QStringLiteral("  QID 23 Difficulty 9"),
-            QStringLiteral("  QID 24 Difficulty 7"),     QStringLiteral("  QID 25 Difficulty 5"),
-            QString(),                                   QString()};
+        const QStringList pools{QStringLiteral("Adding QIDS for subcat #1"),
+                                QStringLiteral("  QID 11 Difficulty 5"),
+                                QStringLiteral("  QID 13 Difficulty 7"),
+                                QStringLiteral("  QID 14 Difficulty 9"),
+                                QStringLiteral("  QID 12 Difficulty 7"),
+                                QString(),
+                                QStringLiteral("Adding QIDS for subcat #2"),
+                                QStringLiteral("  QID 21 Difficulty 5"),
+                                QStringLiteral("  QID 22 Difficulty 7"),
+                                QStringLiteral("  QID 23 Difficulty 9"),
+                                QStringLiteral("  QID 24 Difficulty 7"),
+                                QStringLiteral("  QID 25 Difficulty 5"),
+                                QString(),
+                                QString()};
         const QStringList settings{QStringLiteral("Starting difficulty index is  =>2"),
                                    QStringLiteral("Number of subcats is 2"),
                                    QStringLiteral("  Subcat #1 is 1"),
@@ -257,21 +263,21 @@ private slots:
                                  QStringLiteral("GetRandomUnaskedQuestion returned QID #21")};
         QTest::newRow("middle level")
             << 2 << QList<qint32>{13, 12, 11, 14, 21} << 20
-            << (QStringList{found + "7", found + "7", down.arg(5), found + "5", down.arg(5),
-                            lowest, bottom.arg(9), found + "9", down.arg(5), lowest, bottom.arg(9),
+            << (QStringList{found + "7", found + "7", down.arg(5), found + "5", down.arg(5), lowest,
+                            bottom.arg(9), found + "9", down.arg(5), lowest, bottom.arg(9),
                             highest} +
                 random);
         QTest::newRow("lowest level")
             << 1 << QList<qint32>{11, 13, 12, 14, 21} << 10
-            << (QStringList{found + "5", lowest, bottom.arg(7), found + "7", lowest,
-                            bottom.arg(7), found + "7", lowest, bottom.arg(7), up.arg(9),
-                            found + "9", lowest, bottom.arg(7), up.arg(9), highest} +
+            << (QStringList{found + "5", lowest, bottom.arg(7), found + "7", lowest, bottom.arg(7),
+                            found + "7", lowest, bottom.arg(7), up.arg(9), found + "9", lowest,
+                            bottom.arg(7), up.arg(9), highest} +
                 random);
         QTest::newRow("highest level")
             << 3 << QList<qint32>{14, 13, 12, 11, 21} << 30
             << (QStringList{found + "9", down.arg(7), found + "7", down.arg(7), found + "7",
-                            down.arg(7), down.arg(5), found + "5", down.arg(7), down.arg(5),
-                            lowest, highest} +
+                            down.arg(7), down.arg(5), found + "5", down.arg(7), down.arg(5), lowest,
+                            highest} +
                 random);
     }
     void searchOrder() {
@@ -313,6 +319,29 @@ private slots:
         QCOMPARE(choose(8, 2), 24);
         QCOMPARE(choose(9, 2), 23);
         QCOMPARE(choose(10, 2), 31);
+    }
+
+    // The whole exam is drawn from, however many questions it has; web simulations never.
+    void randomQuestionFromALargeExam() {
+        ExamFixture fixture;
+        fixture.groups = {{1, QStringLiteral("Large")}, {2, QStringLiteral("Labs")}};
+        fixture.questions = {fillIn(1, 1, 5, 0)};
+        for (int qid = 2; qid <= 600; ++qid)
+            fixture.questions << fillIn(qid, 2, 5, 0);
+        fixture.questions << FixtureQuestion{
+            .qid = 601, .type = 3, .groups = {2}, .priority = 5, .correct = 999};
+        openExam(fixture);
+        QCOMPARE(start(adaptiveKeys({1}, 1)), AdaptiveStart::Ok);
+        QCOMPARE(choose(1, 1), 1);
+        // The last of the 600 other questions, then the first: asked already, so the next draw.
+        h->random->values = {0.9999, 0.0, 0.5};
+        logged.clear();
+        QCOMPARE(choose(2, 1), 600);
+        QCOMPARE(choose(3, 1), 301);
+        QCOMPARE(logged.filter(QStringLiteral("GetRandomUnaskedQuestion returned QID #")),
+                 (QStringList{"GetRandomUnaskedQuestion returned QID #600",
+                              "GetRandomUnaskedQuestion returned QID #301"}));
+        QCOMPARE(exam->askedQids(), (QList<qint32>{1, 600, 301}));
     }
 
     void noQuestionLeft() {

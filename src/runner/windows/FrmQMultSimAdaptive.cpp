@@ -59,12 +59,14 @@ void FrmQMultSim::adaptiveNext() {
         enterReview(false);
         return;
     case AdaptiveNext::MaximumReached:
+        // The clock stops before the message: running out while it is open would end the exam
+        // a second time.
+        tmrClock->stop();
+        m_clock.stop();
         MyMsgBox(QStringLiteral("You have reached the maximum number of questions for this "
                                 "adaptive test.") +
                      basGlobals::BlankLine + QStringLiteral("Click OK to view exam results."),
                  platform::MsgIcon::Information, platform::MsgButtons::OK, basGlobals::AppTitle);
-        tmrClock->stop();
-        m_clock.stop();
         enterReview(false);
         return;
     case AdaptiveNext::NextQuestion:

@@ -18,6 +18,9 @@
 #include <QTimer>
 
 void FrmQMultSim::enterReview(bool evaluateCurrent) {
+    // The clock can end the exam while Finish's question is still open.
+    if (inReview())
+        return;
     tmrClock->stop();
     m_clock.stop();
     setWindowTitle(windowTitle() + QStringLiteral(" (Review Mode)"));

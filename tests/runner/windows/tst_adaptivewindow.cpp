@@ -3,6 +3,7 @@
 #include "runner/QuestionTypes.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "startup/basGlobals.h"
+#include "storage/ParameterString.h"
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
 #include "support/LogRecorder.h"
@@ -73,8 +74,7 @@ template <class T> QPointer<QTimer> whenModal(QObject *context, std::function<vo
 // here; any other question left empty is wrong.
 void answer(FrmQMultSim *w, bool right) {
     const SessionQuestion &q = w->question(w->position());
-    const bool choice =
-        q.QTypeID == QType::SingleAnswer || q.QTypeID == QType::MultipleAnswers;
+    const bool choice = q.QTypeID == QType::SingleAnswer || q.QTypeID == QType::MultipleAnswers;
     QVERIFY2(choice || !right, qPrintable(QStringLiteral("QID %1").arg(q.QID)));
     if (!choice)
         return;
@@ -165,6 +165,39 @@ class TstAdaptiveWindow : public QObject {
         QVERIFY(seen);
     }
 
+    // The sample's adaptive settings with some keys replaced or left out (empty value).
+    static QString sampleKeys(const QList<QPair<QString, QString>> &changes) {
+        QList<QPair<QString, QString>> keys{
+            {"ADPTSD", "2"},    {"ADPTSCCNT", "3"}, {"ADPTSCID1", "1"},   {"ADPTSCID2", "2"},
+            {"ADPTSCID3", "3"}, {"ADPTMAXQ", "15"}, {"ADPTNUMMIN", "25"}, {"ADPTPASS", "250"},
+            {"ADPTPDCNT", "3"}, {"ADPTPT1", "1"},   {"ADPTDF1", "10"},    {"ADPTPT2", "2"},
+            {"ADPTDF2", "20"},  {"ADPTPT3", "3"},   {"ADPTDF3", "30"}};
+        QString text;
+        for (auto &[key, value] : keys) {
+            for (const auto &[changed, to] : changes) {
+                if (changed == key)
+                    value = to;
+            }
+            if (!value.isEmpty())
+                text += QStringLiteral("{%1=%2}").arg(key, value);
+        }
+        return text;
+    }
+
+    // Clicks OK on every results window that opens modal until the returned counter goes.
+    QTimer *countResults(int *seen) {
+        auto *poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [seen] {
+            if (auto *results = qobject_cast<FrmResults *>(QApplication::activeModalWidget())) {
+                ++*seen;
+                results->Command1->click();
+            }
+        });
+        poll->start();
+        return poll;
+    }
+
     // Leaves the review with Exit and Yes.
     void exitReview(FrmQMultSim *w) {
         h->messages->shown.clear();
@@ -204,10 +237,13 @@ private slots:
         // The pools and then the settings were logged.
         const QStringList started = log.texts();
         QCOMPARE(started.filter(QStringLiteral("Adding QIDS for subcat #")).size(), 1);
-        QVERIFY(started.filter(QStringLiteral("Adding QIDS for subcat #")).first().startsWith(
-            QStringLiteral("Adding QIDS for subcat #1\r\n  QID 1 Difficulty 1\r\n")));
-        QVERIFY(started.filter(QStringLiteral("Starting difficulty index is  =>2\r\n"
-                                              "Number of subcats is 3\r\n"))
+        QVERIFY(started.filter(QStringLiteral("Adding QIDS for subcat #"))
+                    .first()
+                    .startsWith(
+                        QStringLiteral("Adding QIDS for subcat #1\r\n  QID 1 Difficulty 1\r\n")));
+        QVERIFY(started
+                    .filter(QStringLiteral("Starting difficulty index is  =>2\r\n"
+                                           "Number of subcats is 3\r\n"))
                     .size() == 1);
 
         for (int i = 0; i < qids.size(); ++i) {
@@ -383,6 +419,187 @@ private slots:
         QVERIFY(!openWindow());
     }
 
+    // Next ends the exam on the first question: a missing passing score (-1) is reached by
+    // any score; a maximum of one question says so first.
+    void firstNextEndsExam_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("nextCaption");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("handOver");
+        QTest::newRow("missing passing score")
+            << sampleKeys({{"ADPTPASS", ""}}) << QStringLiteral("&Next") << QStringList()
+            << QStringLiteral("{REQUIREDSCORE=-1}{TYPE=16}{NUMQ=1}{NUMCORRECT=0}"
+                              "{PERCENTSCORE=0}{GR1=N}{QID1=6}");
+        QTest::newRow("maximum of one question")
+            << sampleKeys({{"ADPTMAXQ", "1"}}) << QStringLiteral("E&nd")
+            << QStringList{"You have reached the maximum number of questions for this "
+                           "adaptive test.\r\n\r\nClick OK to view exam results."}
+            << QStringLiteral("{REQUIREDSCORE=250}{TYPE=16}{NUMQ=1}{NUMCORRECT=0}"
+                              "{PERCENTSCORE=0}{GR1=N}{QID1=6}");
+    }
+    void firstNextEndsExam() {
+        QFETCH(QString, keys);
+        QFETCH(QString, nextCaption);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, handOver);
+        QVERIFY(openSecurity());
+        basGlobals::ExamInfo.ExamInfoExtended = keys;
+        LogRecorder log;
+        FrmQMultSim *w = startFromMainWindow();
+        QVERIFY(w);
+        QCOMPARE(w->CmdNext->text(), nextCaption);
+        answer(w, false);
+        intoResults([w] { w->CmdNext->click(); }, [](FrmResults *) {});
+        QCOMPARE(h->messages->texts(), messages);
+        QCOMPARE(basGlobals::WindowMessage, handOver);
+        QCOMPARE(log.has(QStringLiteral("Minimum passing score reached. Test over.")),
+                 messages.isEmpty());
+        QCOMPARE(w->CmdExit->text(), QStringLiteral("E&xit"));
+        QCOMPARE(w->lblQNum->text(), QStringLiteral("1 of 1"));
+        exitReview(w);
+        QCOMPARE(counters({6}), QStringList{"1/6"});
+    }
+
+    // The time runs out while a message of the ending exam is still open: the exam ends once,
+    // and the question on display is scored once.
+    void clockRunsOutWhileAsking_data() {
+        QTest::addColumn<bool>("byFinish");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("maximum reached")
+            << false
+            << QStringList{"You have reached the maximum number of questions for this "
+                           "adaptive test.\r\n\r\nClick OK to view exam results."};
+        QTest::newRow("Finish asks") << true << QStringList{kEndExam, "Test Over!"};
+    }
+    void clockRunsOutWhileAsking() {
+        QFETCH(bool, byFinish);
+        QFETCH(QStringList, messages);
+        QVERIFY(openSecurity());
+        basGlobals::ExamInfo.ExamInfoExtended = sampleKeys({{"ADPTMAXQ", "1"}});
+        FrmQMultSim *w = startFromMainWindow();
+        QVERIFY(w);
+        answer(w, true);
+        h->messages->onShow = [this, w](const platform::MessageRequest &box) {
+            if (box.text == QStringLiteral("Test Over!"))
+                return;
+            h->clock->advance(25 * 60 * 1000);
+            w->ClockTick();
+        };
+        int seen = 0;
+        QTimer *poll = countResults(&seen);
+        if (byFinish)
+            w->CmdExit->click();
+        else
+            w->CmdNext->click();
+        QTest::qWait(50);
+        delete poll;
+        h->messages->onShow = nullptr;
+        QCOMPARE(h->messages->texts(), messages);
+        QCOMPARE(seen, 1);
+        QCOMPARE(w->windowTitle().count(QStringLiteral(" (Review Mode)")), 1);
+        QCOMPARE(w->adaptiveScore(), qint16(20));
+        QVERIFY(basGlobals::WindowMessage.startsWith(
+            QStringLiteral("{REQUIREDSCORE=250}{TYPE=16}{NUMQ=1}{NUMCORRECT=1}{PERCENTSCORE=20}")));
+    }
+
+    // No further question can be found: the exam ends with the reason, without results and
+    // without touching the history counters.
+    void nextFindsNoQuestion() {
+        ExamFixture fixture;
+        fixture.groups = {{1, QStringLiteral("Pair")}};
+        for (int qid : {1, 2})
+            fixture.questions << FixtureQuestion{
+                .qid = qid,
+                .groups = {1},
+                .correct = 1,
+                .answers = {QStringLiteral("Yes"), QStringLiteral("No")}};
+        fixture.info.optional = {
+            {QStringLiteral("NewInfo"),
+             QStringLiteral("{ADPTSD=1}{ADPTSCCNT=1}{ADPTSCID1=1}{ADPTMAXQ=5}{ADPTNUMMIN=10}"
+                            "{ADPTPASS=1000}{ADPTPDCNT=1}{ADPTPT1=1}{ADPTDF1=10}")}};
+        const QString path = h->path(QStringLiteral("pair.rec"));
+        QVERIFY(makeExamDb(path, fixture));
+        QVERIFY(openMain(path));
+        QPointer<FrmQMultSim> w(startFromMainWindow());
+        QVERIFY(w);
+        answer(w, true);
+        w->CmdNext->click();
+        QCOMPARE(w->question(2).QID, 2);
+        QCOMPARE(w->lblQNum->text(), QStringLiteral("2"));
+        answer(w, true);
+        QVERIFY(!openResults());
+        w->CmdNext->click();
+        QCOMPARE(h->messages->texts(),
+                 QStringList{"Could not locate an additional question. Exiting.\r\n\r\n"
+                             "Exiting this exam now."});
+        QCOMPARE(h->messages->shown.first().icon, MsgIcon::Critical);
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(main->isVisible());
+        QVERIFY(!openResults());
+        QCOMPARE(queryColumn(path, QStringLiteral("SELECT TimesAsked || '/' || TimesRight FROM "
+                                                  "tblQuestions ORDER BY QID")),
+                 (QStringList{"0/0", "0/0"}));
+    }
+
+    // The sample exam as shipped, run by the driver: the load timer shows the first question by
+    // itself; at a guess rate of 1 every answer is random, and a question without boxes or
+    // options to pick says so. A release on the window stops the next exam's driver.
+    void automatedRunOnTheSample() {
+        QVERIFY(openMain(h->copyStaged(kExam)));
+        const int askedBefore = totalAsked();
+        LogRecorder log;
+        h->messages->answers = {MsgAnswer::Yes};
+        QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+        QPointer<FrmQMultSim> first(openWindow());
+        QVERIFY(first);
+        QTRY_VERIFY(first->tmrAuto->isActive());
+        first->tmrAuto->stop();
+        QCOMPARE(first->questionCount(), 1);
+        // The guess rate is the first draw of the first tick.
+        h->random->values = {0.0};
+        for (int tick = 0; tick < 40 && !first->CmdExit->text().startsWith(QStringLiteral("E&x"));
+             ++tick) {
+            h->clock->advance(600);
+            first->AutoTick();
+        }
+        QCOMPARE(first->CmdExit->text(), QStringLiteral("E&xit"));
+        const int asked = first->questionCount();
+        QVERIFY(asked >= 2);
+        // The first question is passed over by the first Next; the last is answered before the
+        // Next that ends the exam.
+        int unanswerable = 0;
+        for (int p = 2; p <= asked; ++p) {
+            const int type = first->question(p).QTypeID;
+            if (type != QType::SingleAnswer && type != QType::MultipleAnswers)
+                ++unanswerable;
+        }
+        QVERIFY(unanswerable > 0);
+        QCOMPARE(log.texts().count(QStringLiteral("Serious error!")), unanswerable);
+        QCOMPARE(log.texts().count(QStringLiteral("\r\nAuto test driver: Choosing random "
+                                                  "answer\r\n")),
+                 asked - 1);
+        QVERIFY(log.has(QStringLiteral("Simulation will guess right 1% of the time.")));
+        QVERIFY(log.texts().filter(QStringLiteral("Choosing correct answer")).isEmpty());
+        QCOMPARE(h->messages->texts(), QStringList{kAutoQuestion});
+        QCOMPARE(GetParamInt(basGlobals::WindowMessage, QStringLiteral("NUMQ")), asked);
+
+        h->clock->advance(5001);
+        first->AutoTick();
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(!openResults());
+        QCOMPARE(totalAsked(), askedBefore + asked);
+
+        QTRY_VERIFY(openWindow() != nullptr);
+        QPointer<FrmQMultSim> second(openWindow());
+        QTRY_VERIFY(second->tmrAuto->isActive());
+        QTest::mouseClick(second->centralWidget(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(400, 300));
+        QVERIFY(!main->automatedAdaptive());
+        QVERIFY(!second->tmrAuto->isActive());
+        QVERIFY(!second->windowTitle().contains(kAutoSuffix));
+        QCOMPARE(h->messages->texts(), QStringList{kAutoQuestion});
+    }
+
     // The hidden right click on Start: only with Shift and Ctrl in the adaptive mode, and only
     // after Yes. The driver then runs exams one after another until a click on the clock.
     void automatedRun() {
@@ -414,8 +631,7 @@ private slots:
         QCOMPARE(first->tmrAuto->interval(), 600);
         // The test ticks the driver itself.
         first->tmrAuto->stop();
-        for (int tick = 0; tick < 20 && first->CmdExit->text() != QStringLiteral("E&xit");
-             ++tick) {
+        for (int tick = 0; tick < 20 && first->CmdExit->text() != QStringLiteral("E&xit"); ++tick) {
             h->clock->advance(600);
             first->AutoTick();
         }
@@ -477,8 +693,7 @@ private slots:
         QVERIFY(makeExamDb(path, fixture));
         QVERIFY(openMain(path));
         h->messages->answers = {MsgAnswer::Yes};
-        QTest::mouseClick(main->CmdStart, Qt::RightButton,
-                          Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
         QPointer<FrmQMultSim> w(openWindow());
         QVERIFY(w);
         w->LoadTimerAction();
