@@ -674,6 +674,32 @@ private slots:
         QVERIFY(!openWindow());
     }
 
+    // Start pressed while an automatic run is between exams starts an ordinary exam, and the
+    // pending automatic start does not follow it.
+    void startButtonEndsAutomaticRun() {
+        QVERIFY(openSecurity());
+        h->messages->answers = {MsgAnswer::Yes};
+        QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+        QPointer<FrmQMultSim> automatic(openWindow());
+        QVERIFY(automatic);
+        QVERIFY(main->automatedAdaptive());
+        // The close box: the main window comes back, with the next automatic exam due.
+        h->messages->answers = {MsgAnswer::Yes};
+        QVERIFY(automatic->close());
+        QVERIFY(main->isVisible());
+        main->CmdStart->click();
+        QVERIFY(!main->automatedAdaptive());
+        QPointer<FrmQMultSim> ordinary(openWindow());
+        QVERIFY(ordinary && ordinary != automatic);
+        QVERIFY(!ordinary->windowTitle().contains(kAutoSuffix));
+        QTest::qWait(100);
+        int open = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            open += widget->isVisible() && qobject_cast<FrmQMultSim *>(widget) ? 1 : 0;
+        QCOMPARE(open, 1);
+        QVERIFY(!ordinary->tmrAuto->isActive());
+    }
+
     // An automatic run whose first question cannot be loaded stops: the message, the window
     // closed, and no further exam.
     void automatedRunStopsWhenNoQuestionLoads() {
