@@ -214,8 +214,7 @@ void AdaptiveExam::recordAsked(int q, qint32 qid) {
     m_asked[q - 1] = qid;
 }
 
-std::optional<qint32> AdaptiveExam::findInPool(const AdaptiveSubcategory &sub, int b,
-                                               int q) const {
+std::optional<qint32> AdaptiveExam::findInPool(const AdaptiveSubcategory &sub, int b, int q) const {
     const qint16 value = levelValue(b);
     for (const AdaptivePoolEntry &entry : sub.pool) {
         if (entry.priority == value && !askedBefore(entry.qid, q))
@@ -333,8 +332,7 @@ std::optional<qint32> AdaptiveExam::GetRandomUnaskedQuestion(int q, ExamDatabase
     return std::nullopt;
 }
 
-void AdaptiveExam::ScoreAnswer(int ordinal, const SessionQuestion &question,
-                               SessionTally &tally) {
+void AdaptiveExam::ScoreAnswer(int ordinal, const SessionQuestion &question, SessionTally &tally) {
     if (ordinal < 1 || ordinal > subcategoryCount()) {
         log(QStringLiteral("Error in ScoreAnswer: no subcategory ordinal #") + num(ordinal));
         return;

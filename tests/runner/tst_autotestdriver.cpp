@@ -66,10 +66,10 @@ private slots:
         QTest::newRow("rate 50, r 50: random option 2")
             << 0.495 << 0.495 << "options" << 50 << QStringList{"Next", "option 2"}
             << "Auto: RANDOM";
-        QTest::newRow("random box 2") << 0.0 << 0.0 << "boxes" << 1
-                                      << QStringList{"Next", "box 2"} << "Auto: RANDOM";
-        QTest::newRow("random letter 2") << 0.0 << 0.0 << "letters" << 1
-                                         << QStringList{"Next", "letter 2"} << "Auto: RANDOM";
+        QTest::newRow("random box 2")
+            << 0.0 << 0.0 << "boxes" << 1 << QStringList{"Next", "box 2"} << "Auto: RANDOM";
+        QTest::newRow("random letter 2")
+            << 0.0 << 0.0 << "letters" << 1 << QStringList{"Next", "letter 2"} << "Auto: RANDOM";
         QTest::newRow("nothing to answer with")
             << 0.0 << 0.0 << "none" << 1 << QStringList{"Next"} << "Auto: RANDOM";
         QTest::newRow("nothing to answer with, correct answer")
