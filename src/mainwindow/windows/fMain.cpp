@@ -257,6 +257,7 @@ void fMain::buildMenus() {
     connect(mnuStudySession, &QAction::triggered, this, &fMain::StartStudySession);
     connect(mnuSimulatedExam, &QAction::triggered, this, &fMain::StartSimulatedExam);
     connect(mnuSkillsAssessment, &QAction::triggered, this, &fMain::StartSkillsAssessment);
+    connect(mnuAdaptiveExam, &QAction::triggered, this, &fMain::StartAdaptiveTest);
     connect(mnuStart, &QMenu::aboutToShow, this, &fMain::onStartMenuAboutToShow);
 
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
@@ -295,11 +296,6 @@ void fMain::buildMenus() {
     mnuAbout = item(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("&About"),
                     QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    // Commands whose windows are not part of the program yet stay visible but unavailable
-    // rather than doing nothing when chosen.
-    m_unbuilt = {mnuAdaptiveExam};
-    for (QAction *pending : std::as_const(m_unbuilt))
-        pending->setEnabled(false);
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });

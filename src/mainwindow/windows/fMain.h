@@ -7,6 +7,7 @@
 #include <QSet>
 #include <memory>
 
+class AdaptiveExam;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -64,6 +65,13 @@ public:
     void StartSimulatedExam();
     void StartSkillsAssessment();
     bool BuildRandomExam(int kind, const QString &groupIds);
+    // The adaptive exam (fMainAdaptive.cpp): reads its settings, builds its pools and opens the
+    // question window, which asks the exam for each question.
+    void StartAdaptiveTest();
+    std::shared_ptr<AdaptiveExam> adaptiveExam() const { return m_adaptive; }
+    // The automatic adaptive test: on while exams run one after another without a user.
+    bool automatedAdaptive() const { return m_automatedAdaptive; }
+    void StopAutomatedAdaptive() { m_automatedAdaptive = false; }
 
     // The mode panel for the selected mode (also run after an exam opens).
     void UpdateModePanel();
@@ -161,6 +169,8 @@ private:
     void startStudyOrFlash(bool flash);
     void startExam(int kind);
     void onExit();
+    void onStartReleased(QEvent *event);
+    void scheduleAutomatedAdaptive();
     void onWebLink();
     bool onKey(QKeyEvent *event);
     void applyTitles();
@@ -168,10 +178,11 @@ private:
     void endProgram();
 
     std::unique_ptr<OpenExam> m_exam;
-    QSet<QAction *> m_unbuilt;
     platform::KeyPreview *m_keys = nullptr;
     bool m_loading = false;
     bool m_automatedAdaptive = false;
+    bool m_automatedRestartPending = false;
+    std::shared_ptr<AdaptiveExam> m_adaptive;
     bool m_unloading = false;
     int m_subcategoryKind = 1;
     int m_studyCount = 30;

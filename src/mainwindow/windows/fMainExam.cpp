@@ -222,7 +222,7 @@ void fMain::onStart() {
         StartFlashCards();
         break;
     default:
-        // The adaptive exam starts here once it is part of the program.
+        StartAdaptiveTest();
         break;
     }
 }
@@ -296,8 +296,8 @@ void fMain::ShowModePanel(bool hidden) {
 }
 
 void fMain::onStartMenuAboutToShow() {
-    const auto rule = [this](QAction *action, bool enabled) {
-        action->setEnabled(enabled && !m_unbuilt.contains(action));
+    const auto rule = [](QAction *action, bool enabled) {
+        action->setEnabled(enabled);
     };
     rule(mnuAdaptiveExam, OptType[2]->isEnabled());
     rule(mnuStudySession, OptType[0]->isEnabled());
@@ -334,6 +334,8 @@ bool fMain::ShowQuestionWindow() {
 bool fMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lblWebLink && event->type() == QEvent::MouseButtonRelease)
         onWebLink();
+    if (watched == CmdStart && event->type() == QEvent::MouseButtonRelease)
+        onStartReleased(event);
     if (watched == lblAuthorU && event->type() == QEvent::MouseButtonRelease)
         platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
                          basGlobals::AppTitle);

@@ -191,8 +191,12 @@ bool fMain::onKey(QKeyEvent *event) {
 
 void fMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_loading)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!m_loading)
         picPNG->update();
+    if (m_automatedAdaptive)
+        scheduleAutomatedAdaptive();
 }
 
 void fMain::onExit() {

@@ -195,8 +195,8 @@ void FrmQMultSim::buildControls() {
     tmrClearCorrectLabel->setInterval(4000);
     tmrClearCorrectLabel->setSingleShot(true);
     connect(tmrClearCorrectLabel, &QTimer::timeout, this, &FrmQMultSim::ClearCorrectLabelTick);
-    // The automatic test driver uses this timer once it joins the program.
     tmrAuto = named(new QTimer(this), QStringLiteral("tmrAuto"));
+    connect(tmrAuto, &QTimer::timeout, this, &FrmQMultSim::AutoTick);
     TmrRefreshNotes = named(new QTimer(this), QStringLiteral("TmrRefreshNotes"));
     TmrRefreshNotes->setInterval(50);
     TmrRefreshNotes->setSingleShot(true);
@@ -334,7 +334,8 @@ bool FrmQMultSim::FormLoad() {
     tmrAuto->setInterval(600);
     restorePlacement();
     ArrangeQuestionWindow();
-    setWindowTitle(basGlobals::ExamInfo.ExamInfoName + QStringLiteral(": ") + basGlobals::AppTitle);
+    setWindowTitle(basGlobals::ExamInfo.ExamInfoName + QStringLiteral(": ") + basGlobals::AppTitle +
+                   (automaticTestRunning() ? autoTestCaptionSuffix() : QString()));
     cmdCurPer->hide();
 
     if (m_sessionType != SessionType::Adaptive) {
@@ -350,6 +351,11 @@ bool FrmQMultSim::FormLoad() {
         m_tally.answeredCount = 0;
         m_tally.firstTimeRightCount = 0;
         m_position = 1;
+    } else {
+        // The main window has just started the exam; its questions come one at a time.
+        m_adaptive = m_main ? m_main->adaptiveExam() : nullptr;
+        if (!m_adaptive)
+            return false;
     }
     m_cfaStyle = basGlobals::ExamInfo.ExamInfoCfaStyle;
     ApplyQuestionFonts();
@@ -465,7 +471,9 @@ void FrmQMultSim::onChangeFont() {
     ChooseQuestionFont();
     ApplyQuestionFonts();
     CloseAuxWindows();
+    m_holdAdaptiveStep = true;
     EvaluateAnswer();
+    m_holdAdaptiveStep = false;
     ShowQuestion(m_position);
 }
 
@@ -486,6 +494,9 @@ bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
         if (!isMinimized())
             ArrangeQuestionWindow();
     } else if (watched == m_client && event->type() == QEvent::MouseButtonRelease) {
+        // Also a click on the timer label, which passes its mouse on to the window.
+        if (automaticTestRunning())
+            StopAutomaticTest();
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
         const QPoint at = mouse->position().toPoint();
