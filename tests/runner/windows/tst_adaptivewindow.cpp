@@ -35,15 +35,6 @@ const QString kEndReview =
     QStringLiteral("Are you sure you want to exit your adaptive exam review?");
 const QString kAutoSuffix = QStringLiteral("  (click Countdown Clock to cancel Auto Test)");
 
-FrmQMultSim *openWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 FrmResults *openResults() {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *results = qobject_cast<FrmResults *>(widget);
@@ -51,23 +42,6 @@ FrmResults *openResults() {
             return results;
     }
     return nullptr;
-}
-
-// Runs action on the modal window of type T once it is open (once). Delete the timer when
-// the window did not come.
-template <class T> QPointer<QTimer> whenModal(QObject *context, std::function<void(T *)> action) {
-    auto *poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(window);
-    });
-    poll->start();
-    return poll;
 }
 
 // Answers the current question right or wrong. Only choice questions can be answered right
@@ -144,7 +118,7 @@ class TstAdaptiveWindow : public QObject {
 
     FrmQMultSim *startFromMainWindow() {
         main->CmdStart->click();
-        FrmQMultSim *w = openWindow();
+        FrmQMultSim *w = VisibleQuestionWindow();
         if (w)
             w->LoadTimerAction();
         return w;
@@ -155,7 +129,7 @@ class TstAdaptiveWindow : public QObject {
                      const std::function<void(FrmResults *)> &check) {
         bool seen = false;
         const QPointer<QTimer> poll =
-            whenModal<FrmResults>(this, [&seen, check](FrmResults *results) {
+            WhenModal<FrmResults>(this, [&seen, check](FrmResults *results) {
                 seen = true;
                 check(results);
                 results->Command1->click();
@@ -388,7 +362,7 @@ private slots:
         main->mnuStart->aboutToShow();
         QVERIFY(main->mnuAdaptiveExam->isEnabled());
         main->mnuAdaptiveExam->trigger();
-        QVERIFY(openWindow());
+        QVERIFY(VisibleQuestionWindow());
         QVERIFY(!main->isVisible());
     }
 
@@ -416,7 +390,7 @@ private slots:
         QCOMPARE(h->messages->shown.first().icon, MsgIcon::Critical);
         QVERIFY(main->isVisible());
         QVERIFY(!main->picMode->isHidden() && main->pbGauge->isHidden());
-        QVERIFY(!openWindow());
+        QVERIFY(!VisibleQuestionWindow());
     }
 
     // Next ends the exam on the first question: a missing passing score (-1) is reached by
@@ -550,7 +524,7 @@ private slots:
         LogRecorder log;
         h->messages->answers = {MsgAnswer::Yes};
         QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-        QPointer<FrmQMultSim> first(openWindow());
+        QPointer<FrmQMultSim> first(VisibleQuestionWindow());
         QVERIFY(first);
         QTRY_VERIFY(first->tmrAuto->isActive());
         first->tmrAuto->stop();
@@ -589,8 +563,8 @@ private slots:
         QVERIFY(!openResults());
         QCOMPARE(totalAsked(), askedBefore + asked);
 
-        QTRY_VERIFY(openWindow() != nullptr);
-        QPointer<FrmQMultSim> second(openWindow());
+        QTRY_VERIFY(VisibleQuestionWindow() != nullptr);
+        QPointer<FrmQMultSim> second(VisibleQuestionWindow());
         QTRY_VERIFY(second->tmrAuto->isActive());
         QTest::mouseClick(second->centralWidget(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(400, 300));
@@ -618,12 +592,12 @@ private slots:
         QCOMPARE(h->messages->shown.first().icon, MsgIcon::Question);
         QCOMPARE(h->messages->shown.first().buttons, MsgButtons::YesNo);
         QVERIFY(!main->automatedAdaptive());
-        QVERIFY(!openWindow());
+        QVERIFY(!VisibleQuestionWindow());
 
         h->messages->answers = {MsgAnswer::Yes};
         QTest::mouseClick(main->CmdStart, Qt::RightButton, both);
         QVERIFY(main->automatedAdaptive());
-        QPointer<FrmQMultSim> first(openWindow());
+        QPointer<FrmQMultSim> first(VisibleQuestionWindow());
         QVERIFY(first);
         QVERIFY(first->windowTitle().endsWith(kAutoSuffix));
         first->LoadTimerAction();
@@ -654,8 +628,8 @@ private slots:
         QCOMPARE(totalAsked(), askedBefore + asked);
 
         // The main window comes back and starts the next exam by itself.
-        QTRY_VERIFY(openWindow() != nullptr);
-        QPointer<FrmQMultSim> second(openWindow());
+        QTRY_VERIFY(VisibleQuestionWindow() != nullptr);
+        QPointer<FrmQMultSim> second(VisibleQuestionWindow());
         QVERIFY(!main->isVisible());
         QTRY_VERIFY(second->tmrAuto->isActive());
         QVERIFY(second->windowTitle().endsWith(kAutoSuffix));
@@ -671,7 +645,7 @@ private slots:
         QCOMPARE(h->messages->texts(), QStringList{kEndExam});
         exitReview(second);
         QTest::qWait(50);
-        QVERIFY(!openWindow());
+        QVERIFY(!VisibleQuestionWindow());
     }
 
     // Start pressed while an automatic run is between exams starts an ordinary exam, and the
@@ -680,7 +654,7 @@ private slots:
         QVERIFY(openSecurity());
         h->messages->answers = {MsgAnswer::Yes};
         QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-        QPointer<FrmQMultSim> automatic(openWindow());
+        QPointer<FrmQMultSim> automatic(VisibleQuestionWindow());
         QVERIFY(automatic);
         QVERIFY(main->automatedAdaptive());
         // The close box: the main window comes back, with the next automatic exam due.
@@ -689,7 +663,7 @@ private slots:
         QVERIFY(main->isVisible());
         main->CmdStart->click();
         QVERIFY(!main->automatedAdaptive());
-        QPointer<FrmQMultSim> ordinary(openWindow());
+        QPointer<FrmQMultSim> ordinary(VisibleQuestionWindow());
         QVERIFY(ordinary && ordinary != automatic);
         QVERIFY(!ordinary->windowTitle().contains(kAutoSuffix));
         QTest::qWait(100);
@@ -720,7 +694,7 @@ private slots:
         QVERIFY(openMain(path));
         h->messages->answers = {MsgAnswer::Yes};
         QTest::mouseClick(main->CmdStart, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-        QPointer<FrmQMultSim> w(openWindow());
+        QPointer<FrmQMultSim> w(VisibleQuestionWindow());
         QVERIFY(w);
         w->LoadTimerAction();
         QCOMPARE(h->messages->shown.size(), 2);
@@ -734,7 +708,7 @@ private slots:
         QVERIFY(main->isVisible());
         QVERIFY(!main->automatedAdaptive());
         QTest::qWait(50);
-        QVERIFY(!openWindow());
+        QVERIFY(!VisibleQuestionWindow());
         QCOMPARE(queryColumn(path, QStringLiteral("SELECT TimesAsked FROM tblQuestions")),
                  QStringList{"0"});
     }
