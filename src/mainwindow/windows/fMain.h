@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ExtensionMenus.h"
 #include "mainwindow/ExamOpening.h"
 
 #include <QMainWindow>
@@ -151,6 +152,19 @@ public:
     // The loading-timer action: opens the first exam; on failure the program ends.
     void LoadingTimerAction();
 
+    // Extension menus (fMainExtensionMenus.cpp): the four configurable menus, the Install
+    // menu, the text-file documents of the View menu and the Skill Check menu.
+    void SetLabMenus();
+    void SetSimMenus();
+    void SetMenus3();
+    void SetMenus4();
+    void SetTextMenus();
+    void LoadExtDocMenus();
+    void SetSkillCheckMenu();
+    // What an opened exam brings: the four menus, their titles and the Install menu.
+    void BuildExamMenus();
+    const ExtensionMenuSet &extensionMenus() const { return m_extensionMenus; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -176,6 +190,16 @@ private:
     void applyTitles();
     void placeWindow();
     void endProgram();
+    void connectExtensionMenus();
+    void buildConfigurable(ConfigurableMenu which);
+    void mirrorMenu(QMenu *menu, const ExtensionMenu &state, const QString &entryName,
+                    void (fMain::*choose)(int));
+    QMenu *configurableMenu(ConfigurableMenu which) const;
+    void onLabEntry(int i);
+    void onSimEntry(int i);
+    void onMenu3Entry(int i);
+    void onMenu4Entry(int i);
+    void onInstallEntry(int i);
 
     std::unique_ptr<OpenExam> m_exam;
     platform::KeyPreview *m_keys = nullptr;
@@ -189,4 +213,5 @@ private:
     QString m_creditsText;
     QString m_webLink;
     QString m_commentsAddress;
+    ExtensionMenuSet m_extensionMenus;
 };

@@ -89,16 +89,7 @@ bool fMain::OpenDB(const QString &mode) {
     FillSubcategories();
     UpdateModePanel();
 
-    const QString menu1 = GetSetting(QStringLiteral("MENU1"));
-    mnuLabs->setTitle(menu1.isEmpty() ? QStringLiteral("&Labs") : menu1);
-    const QString menu2 = GetSetting(QStringLiteral("MENU2"));
-    mnuSims->setTitle(menu2.isEmpty() ? QStringLiteral("S&imulations") : menu2);
-    const QString menu3 = GetSetting(QStringLiteral("MENU3"));
-    mnuMenu3->setTitle(menu3);
-    mnuMenu3->menuAction()->setVisible(!menu3.isEmpty() && !mnuMenu3->isEmpty());
-    const QString menu4 = GetSetting(QStringLiteral("MENU4"));
-    mnuMenu4->setTitle(menu4);
-    mnuMenu4->menuAction()->setVisible(!menu4.isEmpty() && !mnuMenu4->isEmpty());
+    BuildExamMenus();
 
     if (GetParamInt(basGlobals::ExamInfo.ExamInfoExtended, QStringLiteral("ADPTPDCNT")) <= 0) {
         if (OptType[2]->isChecked()) {
@@ -303,11 +294,6 @@ void fMain::onStartMenuAboutToShow() {
     rule(mnuStudySession, OptType[0]->isEnabled());
     rule(mnuSimulatedExam, OptType[1]->isEnabled());
     rule(mnuSkillsAssessment, true);
-}
-
-void fMain::onViewMenuAboutToShow() {
-    // The document items are filled by the extension menus; an item whose file is missing is
-    // shown unavailable.
 }
 
 void fMain::onChangeExam() {

@@ -82,6 +82,7 @@ bool fMain::InitForm() {
     const QString icon = platform::joinPath(platform::programFolder(), QStringLiteral("di.ico"));
     if (platform::pathExists(icon))
         setWindowIcon(QIcon(platform::resolvePath(icon)));
+    SetSkillCheckMenu();
 
     lblPresents->setCaption(
         GetSettingDefault(QStringLiteral("PresentedBy"), SettingDefaults::PresentedBy));
@@ -96,6 +97,7 @@ bool fMain::InitForm() {
     pbGauge->resize(twipsToPixels(3855), pbGauge->height());
     mnuInstall->menuAction()->setVisible(false);
     mnuSims->menuAction()->setVisible(false);
+    SetTextMenus();
 
     placeWindow();
     picPNG->hide();

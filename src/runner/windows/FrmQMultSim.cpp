@@ -11,6 +11,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "presentation/windows/FrmBmp.h"
 #include "results/windows/FrmPercent.h"
 #include "results/windows/FrmQInfo.h"
 #include "runner/ExamQuestionSource.h"
@@ -158,8 +159,6 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(CmdReset), static_cast<QWidget *>(cmdCaseStudy),
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
-    // The exhibit window behind this button is not part of the program yet.
-    cmdDisplay->setEnabled(false);
     connect(cmdQID, &QPushButton::clicked, this, [this] {
         if (SessionQuestions::isPosition(m_position))
             ShowQuestionInfo(this, current().TimesAsked, current().TimesRight);
@@ -178,6 +177,11 @@ void FrmQMultSim::buildControls() {
             OpenNotesWindow(this, m_main->exam()->database(), current().QID, current().Notes);
     });
     connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });
+    connect(cmdDisplay, &QPushButton::clicked, this, [this] {
+        if (SessionQuestions::isPosition(m_position))
+            DisplayExhibit(this, cmdDisplay->text(), current().Bitmap, txtDDE,
+                           m_main ? m_main->windowIcon() : windowIcon());
+    });
     connect(ChkMark, &QCheckBox::clicked, this, [this](bool checked) {
         if (SessionQuestions::isPosition(m_position))
             current().Marked = checked;
