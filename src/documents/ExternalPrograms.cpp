@@ -2,7 +2,6 @@
 
 #include "documents/LinkPaths.h"
 #include "documents/RunTimeError.h"
-#include "notes/NotesEditor.h"
 #include "platform/FileNames.h"
 #include "platform/Services.h"
 #include "startup/basGlobals.h"
@@ -72,7 +71,7 @@ void StartSkillCheck() {
         // The launcher runs in its own folder; the program's current folder stays as it is.
         if (folder.isEmpty() || !QFileInfo(workingDir).isDir())
             throw platform::VbError(76, QStringLiteral("Path not found"));
-        startProgram(QuoteCommandArgument(NativePath(folder + QStringLiteral("\\launcher.exe"))),
+        startProgram(platform::quoteArgument(NativePath(folder + QStringLiteral("\\launcher.exe"))),
                      workingDir);
     } catch (const std::exception &e) {
         platform::msgBox(QStringLiteral("Error ") + QString::number(runTimeError(e).number) +
@@ -105,8 +104,8 @@ void StartExtDocInstaller(const QString &iniFile) {
         const QString installer = platform::joinPath(folder, QStringLiteral("InstExtL.Exe"));
         if (platform::pathExists(installer)) {
             // The INI file is named relative to the program folder, where the installer runs.
-            startProgram(QuoteCommandArgument(platform::resolvePath(installer)) + QLatin1Char(' ') +
-                             QuoteCommandArgument(iniFile),
+            startProgram(platform::quoteArgument(platform::resolvePath(installer)) +
+                             QLatin1Char(' ') + platform::quoteArgument(iniFile),
                          folder);
         } else {
             const QString &blank = basGlobals::BlankLine;
@@ -129,8 +128,8 @@ QString NativeCommandLine(const QString &commandLine) {
     QString program = parts.takeFirst();
     if (namesPath(program))
         program = NativePath(program);
-    QStringList quoted{QuoteCommandArgument(program)};
+    QStringList quoted{platform::quoteArgument(program)};
     for (const QString &argument : std::as_const(parts))
-        quoted << QuoteCommandArgument(argument);
+        quoted << platform::quoteArgument(argument);
     return quoted.join(QLatin1Char(' '));
 }

@@ -57,13 +57,6 @@ bool ValidateEditor(const QString &text) {
     return answer == platform::MsgAnswer::Yes;
 }
 
-QString QuoteCommandArgument(const QString &argument) {
-    // Inside quotes, three quotes in a row stand for one quote character.
-    QString quoted = argument;
-    quoted.replace(u'"', QStringLiteral("\"\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString EditorCommandLine(const QString &editor, const QString &file) {
-    return QuoteCommandArgument(editor) + QLatin1Char(' ') + QuoteCommandArgument(file);
+    return platform::quoteArgument(editor) + QLatin1Char(' ') + platform::quoteArgument(file);
 }

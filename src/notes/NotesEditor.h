@@ -28,5 +28,3 @@ bool ValidateEditor(const QString &text);
 // splitting (QProcess::splitCommand) gives back exactly the two of them, whatever blanks or
 // quotes they hold. The editor is the program, the file its only argument; no shell reads it.
 QString EditorCommandLine(const QString &editor, const QString &file);
-// One argument quoted for that splitting.
-QString QuoteCommandArgument(const QString &argument);

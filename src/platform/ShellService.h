@@ -18,4 +18,8 @@ public:
                                 const QString &workingDir = QString()) = 0;
 };
 
+// One argument of such a command line, quoted so that the splitting gives it back exactly,
+// whatever blanks or quotes it holds.
+QString quoteArgument(const QString &argument);
+
 } // namespace platform
