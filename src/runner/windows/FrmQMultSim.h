@@ -42,7 +42,8 @@ class KeyPreview;
 // FrmQMultSimReview.cpp (review mode, the results hand-over, the review map), and the layouts
 // of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and what the
 // layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay), FrmQMultSimDragDrop.cpp
-// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot).
+// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot); FrmQMultSimPrint.cpp prints
+// questions as an HTML report.
 class FrmQMultSim : public QMainWindow {
     Q_OBJECT
 
@@ -83,6 +84,8 @@ public:
     bool UpdateTimes();
     // Exams: the results hand-over into WindowMessage, then the results window.
     void ReportResults();
+    // Writes the question report (all questions or the one at position) and opens it.
+    void WriteQuestionReport(bool allQuestions, int position, bool withExtras);
     // A message box; answers 0 when it cannot be shown.
     int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
                  const QString &title);
@@ -243,6 +246,9 @@ private:
     void showUserDragDrop();
     void loadHotSpotPicture(const SessionQuestion &question);
     void onRegionClicked(const QString &name);
+
+    // Printing questions (FrmQMultSimPrint.cpp).
+    void onPrintQuestions(bool allQuestions);
 
     // Finishing (FrmQMultSimFinish.cpp).
     void onFinish();
