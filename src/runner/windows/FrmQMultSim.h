@@ -11,6 +11,7 @@
 #include <array>
 
 class ClickLabel;
+class WebSimPane;
 class fMain;
 class QAction;
 class QButtonGroup;
@@ -42,8 +43,8 @@ class KeyPreview;
 // FrmQMultSimReview.cpp (review mode, the results hand-over, the review map), and the layouts
 // of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and what the
 // layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay), FrmQMultSimDragDrop.cpp
-// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot); FrmQMultSimPrint.cpp prints
-// questions as an HTML report.
+// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot); FrmQMultSimWebSim.cpp shows web
+// simulation pages; FrmQMultSimPrint.cpp prints questions as an HTML report.
 class FrmQMultSim : public QMainWindow {
     Q_OBJECT
 
@@ -74,6 +75,10 @@ public:
     void LayoutChoiceQuestion(int index);
     void MarkChosenLetter(int i);
     void FillFieldsFIBEssay(int index);
+    // Web simulation questions (FrmQMultSimWebSim.cpp).
+    void FillFieldsWebSim(int index);
+    void ShowWebControl(bool show);
+    void FillWebControl(int index);
     void LayoutDragDropQuestion(int index);
     void LayoutHotSpotQuestion(int index);
     // Places the three pictures of a drag-and-drop row at y (twips) and moves y below them.
@@ -155,6 +160,8 @@ public:
     QPushButton *CmdExit = nullptr;
     QFrame *FrameReview = nullptr;
     QPushButton *CmdYourAnswer = nullptr;
+    // The embedded browser, made when the first web simulation question is shown.
+    QWidget *wbMain = nullptr;
 
     QMenu *MnuFile = nullptr;
     QAction *MnuPrintOne = nullptr;
@@ -250,6 +257,9 @@ private:
     // Printing questions (FrmQMultSimPrint.cpp).
     void onPrintQuestions(bool allQuestions);
 
+    // The browser pane; null (after one message) when the browser is not installed.
+    WebSimPane *webSimPane();
+
     // Finishing (FrmQMultSimFinish.cpp).
     void onFinish();
     void onQuit();
@@ -296,4 +306,10 @@ private:
     int m_dragRowCount = -1;
     int m_dragFirstTop = 0;
     QString m_emptySlotPicture;
+
+    WebSimPane *m_webSim = nullptr;
+    bool m_webSimMissing = false;
+    bool m_webShown = false;
+    // The content controls the browser covers, with their visibility before it was shown.
+    QList<QPair<QPointer<QWidget>, bool>> m_coveredByWeb;
 };

@@ -43,7 +43,7 @@ class TstQuestionPrint : public QObject {
     fMain *main = nullptr;
 
     // A study session of the networking sample: QID 43 single answer (D right), QID 44 fill
-    // in the blank, QID 42 web simulation.
+    // in the blank, QID 5 single answer with a note.
     FrmQMultSim *start() {
         h->copyStaged(QStringLiteral("networking.rec"));
         basGlobals::AppTitle = kTitle;
@@ -55,7 +55,7 @@ class TstQuestionPrint : public QObject {
         main->DisableLoadTimer();
         if (!main->OpenDB(QStringLiteral("SINGLE")))
             return nullptr;
-        basGlobals::QArray = {3, 43, 44, 42};
+        basGlobals::QArray = {3, 43, 44, 5};
         basGlobals::WindowMessage = QStringLiteral("{SIM=FALSE}");
         PutSetting(QStringLiteral("Prompt"), QStringLiteral("FALSE"));
         if (!OpenQuestionWindow(main, false))
@@ -132,23 +132,38 @@ private slots:
         QVERIFY(lines[1].startsWith(QStringLiteral("<B>2</B>.    Question ID #44<BR>  ")));
         QVERIFY(
             lines[1].endsWith(QStringLiteral("<I>Your answer:</I><BR><BR>192.168.10.96<BR><BR>")));
-        QVERIFY(lines[2].startsWith(QStringLiteral("<B>3</B>.    Question ID #42<BR>  ")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("<B>3</B>.    Question ID #5<BR>  ")));
         // Everything is restored afterwards.
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:00:00"));
         QCOMPARE(w->lblQNum->text(), QStringLiteral("3 of 3"));
         QVERIFY(w->MnuPrintAll->isVisible());
         QCOMPARE(h->messages->shown.size(), 1);
 
+        QVERIFY(!lines[2].contains(QStringLiteral("Notes:")));
+
+        // The current question with extras: its note.
+        h->clock->advance(1000);
+        h->messages->answers = {MsgAnswer::Yes};
+        h->messages->onShow = nullptr;
+        w->MnuPrintOne->trigger();
+        QCOMPARE(h->shell->opened.size(), 2);
+        lines = reportLines(h->shell->opened.at(1));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].startsWith(QStringLiteral(
+            "<HTML><H2>Tesmora Questions and Answers</H2><B>3</B>.    Question ID #5<BR>  ")));
+        QCOMPARE(lines[0].count(QLatin1Char('*')), 1);
+        QVERIFY(lines[0].endsWith(QStringLiteral("<I>Notes:</I><BR>Encapsulation top-down: data "
+                                                 "- segment - packet - frame - bits.<BR><BR>")));
+
+        // The first question with extras: its explanation after its web link.
         w->CmdBack->click();
         w->CmdBack->click();
         QCOMPARE(w->position(), 1);
         h->clock->advance(1000);
         h->messages->answers = {MsgAnswer::Yes};
-        h->messages->onShow = nullptr;
-        h->shell->openCodes = {42};
         w->MnuPrintOne->trigger();
-        QCOMPARE(h->shell->opened.size(), 2);
-        lines = reportLines(h->shell->opened.at(1));
+        QCOMPARE(h->shell->opened.size(), 3);
+        lines = reportLines(h->shell->opened.at(2));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].startsWith(QStringLiteral(
             "<HTML><H2>Tesmora Questions and Answers</H2><B>1</B>.    Question ID #43<BR>  ")));
