@@ -2,6 +2,7 @@
 #include "platform/windows/EmbeddedBrowser.h"
 #include "platform/windows/EmbeddedBrowserPlugin.h"
 #include "presentation/WebSimulation.h"
+#include "results/windows/FrmResults.h"
 #include "runner/QuestionTypes.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "runner/windows/QuestionWindowLauncher.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <bit>
 
 using platform::MsgIcon;
@@ -151,6 +153,23 @@ setInterval(function () {
         QWidget viewport(&host);
         viewport.setGeometry(10, 10, 380, 280);
         host.show();
+        // The engine's first start may take longer than the program's wait on a busy machine:
+        // start it once with a browser of its own.
+        {
+            platform::EmbeddedBrowser *first =
+                platform::embeddedBrowserFactory()->createBrowser(&host);
+            bool loaded = false;
+            first->setLoadFinishedHandler([&](bool, const QUrl &, bool ok) { loaded = ok; });
+            first->navigate(QUrl::fromLocalFile(h->path(QStringLiteral("Tiny.htm"))), 14);
+            QElapsedTimer timer;
+            timer.start();
+            while (!loaded && timer.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            delete first->widget();
+            if (!loaded)
+                QSKIP("The browser engine loaded no page within 30 s here (it may not run in "
+                      "this environment); nothing of the cookie exchange could be checked.");
+        }
         QString error;
         WebSimPane *pane = WebSimPane::create(&host, &viewport, &error);
         QVERIFY2(pane, qPrintable(error));
@@ -159,11 +178,7 @@ setInterval(function () {
 
         LogRecorder log;
         const QUrl address = WebSimAddress(ScrambleText(QStringLiteral("%LVTDIR%\\tiny.htm")));
-        const WebSimLoader::Outcome outcome = pane->loader().Load(address);
-        if (outcome == WebSimLoader::Outcome::NeverCompleted)
-            QSKIP("The browser engine loaded no page here within 5 s (it may not run in this "
-                  "environment); nothing of the cookie exchange could be checked.");
-        QCOMPARE(int(outcome), int(WebSimLoader::Outcome::CookieSet));
+        QCOMPARE(int(pane->loader().Load(address)), int(WebSimLoader::Outcome::CookieSet));
         QCOMPARE(pane->loader().loadStatus(), 2);
         QVERIFY(log.has(QStringLiteral("Cookie initialized - tiny=1|$$$$; host=lvt$$$$")));
         QVERIFY(log.has(QStringLiteral("InitCookie succeeded!")));
@@ -209,8 +224,6 @@ setInterval(function () {
         auto *browser = dynamic_cast<platform::EmbeddedBrowser *>(w->wbMain);
         QVERIFY(browser);
         const QString cookies = evaluate(browser, QStringLiteral("document.cookie")).toString();
-        if (cookies.isEmpty())
-            QSKIP("The browser engine loaded no page here; the window part was checked.");
         // The sample page ends its own cookie with "$$$$" and so gets the long marker.
         QVERIFY2(cookies.startsWith(QStringLiteral("subnetlab=v1|")), qPrintable(cookies));
         QVERIFY2(cookies.endsWith(QStringLiteral("|$$$$; host=lvt$$$$")), qPrintable(cookies));
@@ -244,6 +257,45 @@ setInterval(function () {
         QVERIFY(shown(w->wbMain) && !shown(w->picWindow));
         w->CmdBack->click();
         QVERIFY(!shown(w->wbMain) && shown(w->picWindow) && shown(w->OpAnsw[0]));
+    }
+
+    // In an exam's review the web simulation shows no result and offers no correct answer;
+    // the results count it wrong.
+    void examReviewShowsNoResult() {
+        if (!requireBrowser())
+            QSKIP("The browser plugin was not built (Qt WebEngineWidgets missing).");
+        FrmQMultSim *w = start(QStringLiteral("TRUE"), {43, 42});
+        QVERIFY(w);
+        w->OpAnsw[std::size_t(std::countr_zero(quint16(w->question(1).CorrectCode)))]->click();
+        w->CmdNext->click();
+        QVERIFY(shown(w->wbMain));
+        QVERIFY(!w->CmdNext->isEnabled());
+
+        h->messages->answers = {platform::MsgAnswer::Yes};
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *results = qobject_cast<FrmResults *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                seen = true;
+                results->Command1->click();
+            }
+        });
+        poll.start();
+        w->CmdExit->click();
+        QVERIFY(seen);
+        QCOMPARE(w->CmdExit->text(), QStringLiteral("E&xit"));
+        QVERIFY(basGlobals::WindowMessage.contains(QStringLiteral("{NUMCORRECT=1}")));
+
+        w->ShowQuestion(1);
+        QVERIFY(!shown(w->wbMain));
+        QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
+        w->ShowQuestion(2);
+        QVERIFY(shown(w->wbMain));
+        QCOMPARE(w->LblCorrect->text(), QString());
+        QVERIFY(!w->CmdYourAnswer->isEnabled());
+        QCOMPARE(w->question(2).UserCode, qint16(0));
     }
 };
 
