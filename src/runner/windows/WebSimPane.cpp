@@ -90,6 +90,10 @@ bool WebSimPane::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void WebSimPane::place() {
-    if (m_widget)
-        m_widget->setGeometry(m_viewport->geometry());
+    if (!m_widget)
+        return;
+    m_widget->setGeometry(m_viewport->geometry());
+    // The window's arrangement may have raised the scroll bar over it.
+    if (!m_widget->isHidden())
+        m_widget->raise();
 }
