@@ -7,6 +7,7 @@
 #include "storage/SettingsStore.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 const QString kEditorKey = QStringLiteral("Editor");
@@ -32,6 +33,13 @@ QString EditorFieldText() {
 QString ExportEditor() {
     const QString path = EditorSettingPath();
     return path.isEmpty() ? QStringLiteral("NOTEPAD") : path;
+}
+
+bool IsStandInEditor(const QString &editor) {
+    static const QStringList names = {QStringLiteral("NOTEPAD"), QStringLiteral("Notepad.exe"),
+                                      QStringLiteral("Write.exe")};
+    return names.contains(editor, Qt::CaseInsensitive) &&
+           QStandardPaths::findExecutable(editor).isEmpty();
 }
 
 bool ValidateEditor(const QString &text) {

@@ -15,6 +15,11 @@ QString EditorFieldText();
 // What the export starts: the chosen editor or "NOTEPAD".
 QString ExportEditor();
 
+// True for the editors every Windows system ships ("NOTEPAD", "Notepad.exe", "Write.exe", any
+// letter case) when no program of that name can be found here: the export then opens its file
+// with the desktop's program for text files instead.
+bool IsStandInEditor(const QString &editor);
+
 // True for "Notepad.exe" and "Write.exe" as written, and for a path that names an existing
 // file; otherwise the user is asked whether to keep the selection.
 bool ValidateEditor(const QString &text);

@@ -1,5 +1,6 @@
 #include "notes/NotesExport.h"
 
+#include "documents/Launcher.h"
 #include "notes/NotesActionView.h"
 #include "notes/NotesEditor.h"
 #include "platform/Services.h"
@@ -183,7 +184,16 @@ bool ExportNotes(ExamDatabase &db, NotesActionView &view) {
 
     const QString editor = ExportEditor();
     QString startError;
-    if (platform::shell().startProgram(EditorCommandLine(editor, path), &startError) == 0) {
+    bool started = false;
+    if (IsStandInEditor(editor)) {
+        const int code = platform::shell().openTarget(path, QString());
+        started = code > 32;
+        if (!started)
+            startError = ShellErrorText(code);
+    } else {
+        started = platform::shell().startProgram(EditorCommandLine(editor, path), &startError) != 0;
+    }
+    if (!started) {
         platform::msgBox(QStringLiteral("Error launching \"") + editor + QStringLiteral("\" . ") +
                              basGlobals::BlankLine + startError,
                          platform::MsgIcon::Information, platform::MsgButtons::OK,

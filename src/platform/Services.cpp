@@ -32,7 +32,7 @@ public:
 class HeadlessShell final : public ShellService {
 public:
     int openTarget(const QString &, const QString &) override { return 31; }
-    qint64 startProgram(const QString &, QString *error) override {
+    qint64 startProgram(const QString &, QString *error, const QString & = QString()) override {
         if (error)
             *error = QStringLiteral("No program can be started here.");
         return 0;

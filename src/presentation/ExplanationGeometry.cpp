@@ -1,20 +1,9 @@
 #include "presentation/ExplanationGeometry.h"
 
 #include "storage/SettingsStore.h"
-#include "storage/VbNumber.h"
+#include "storage/WindowPlacement.h"
 
 #include <algorithm>
-
-namespace {
-
-int wholeNumber(const QString &settingsText, const QString &key) {
-    qint32 value = 0;
-    if (vb::toInt32(GetSetting(settingsText, key), &value) != vb::Conversion::Ok)
-        return 0;
-    return value;
-}
-
-} // namespace
 
 int PictureWidthPass(int startWidth, const QList<int> &pictureWidths) {
     int width = startWidth;
@@ -85,8 +74,8 @@ int SurfaceTop(int scrollValue, int surfaceHeight, int viewportHeight) {
 }
 
 ExplanationPosition RestoredExplanationPosition(const QString &settingsText) {
-    const int x = wholeNumber(settingsText, QStringLiteral("EXPX"));
-    const int y = wholeNumber(settingsText, QStringLiteral("EXPY"));
+    const int x = StoredWholeNumber(settingsText, QStringLiteral("EXPX"));
+    const int y = StoredWholeNumber(settingsText, QStringLiteral("EXPY"));
     if (x > 0 && y > 0)
         return {x, y};
     return {};
@@ -94,18 +83,5 @@ ExplanationPosition RestoredExplanationPosition(const QString &settingsText) {
 
 void StoreExplanationPlacement(QString &settingsText, WindowShowState state, int left, int top,
                                int width, int height) {
-    switch (state) {
-    case WindowShowState::Minimized:
-        return;
-    case WindowShowState::Maximized:
-        PutSetting(settingsText, QStringLiteral("EXPSTATE"), QStringLiteral("2"));
-        return;
-    case WindowShowState::Normal:
-        PutSetting(settingsText, QStringLiteral("EXPX"), QString::number(left));
-        PutSetting(settingsText, QStringLiteral("EXPY"), QString::number(top));
-        PutSetting(settingsText, QStringLiteral("EXPWIDTH"), QString::number(width));
-        PutSetting(settingsText, QStringLiteral("EXPHEIGHT"), QString::number(height));
-        PutSetting(settingsText, QStringLiteral("EXPSTATE"), QStringLiteral("0"));
-        return;
-    }
+    StoreStatePlacement(settingsText, QStringLiteral("EXP"), state, {left, top, width, height});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/WindowPlacement.h"
+
 #include <QString>
 
 // Where the question window opens and what it leaves behind, in the settings "FORMX",
@@ -17,7 +19,6 @@ struct QuestionWindowPlacement {
 // 4000. Values are read as whole numbers; anything else counts as 0.
 QuestionWindowPlacement RestoredQuestionPlacement(const QString &settingsText);
 
-enum class WindowShowState { Normal, Minimized, Maximized };
 // Writes the placement on unload: all five keys in the normal state, only FORMSTATE when
 // maximised, nothing when minimised.
 void StoreQuestionPlacement(QString &settingsText, WindowShowState state, int left, int top,

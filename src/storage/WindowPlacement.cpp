@@ -1,6 +1,8 @@
 #include "storage/WindowPlacement.h"
 
 #include "storage/ParameterString.h"
+#include "storage/SettingsStore.h"
+#include "storage/VbNumber.h"
 
 namespace {
 int clampEdge(qint32 edge, int extent, int screen) {
@@ -33,4 +35,30 @@ void StorePlacement(QString &settingsText, const QString &name, const WindowRect
     SetParam(settingsText, QStringLiteral("Top") + name, QString::number(rect.top));
     SetParam(settingsText, QStringLiteral("Width") + name, QString::number(rect.width));
     SetParam(settingsText, QStringLiteral("Height") + name, QString::number(rect.height));
+}
+
+void StoreStatePlacement(QString &settingsText, const QString &prefix, WindowShowState state,
+                         const WindowRect &rect) {
+    const QString stateKey = prefix + QStringLiteral("STATE");
+    switch (state) {
+    case WindowShowState::Minimized:
+        return;
+    case WindowShowState::Maximized:
+        PutSetting(settingsText, stateKey, QStringLiteral("2"));
+        return;
+    case WindowShowState::Normal:
+        PutSetting(settingsText, prefix + QStringLiteral("X"), QString::number(rect.left));
+        PutSetting(settingsText, prefix + QStringLiteral("Y"), QString::number(rect.top));
+        PutSetting(settingsText, prefix + QStringLiteral("WIDTH"), QString::number(rect.width));
+        PutSetting(settingsText, prefix + QStringLiteral("HEIGHT"), QString::number(rect.height));
+        PutSetting(settingsText, stateKey, QStringLiteral("0"));
+        return;
+    }
+}
+
+int StoredWholeNumber(const QString &settingsText, const QString &key) {
+    qint32 value = 0;
+    if (vb::toInt32(GetSetting(settingsText, key), &value) != vb::Conversion::Ok)
+        return 0;
+    return value;
 }

@@ -20,3 +20,12 @@ WindowRect RestoredPlacement(const QString &settingsText, const QString &name,
 
 // Writes the four items of name.
 void StorePlacement(QString &settingsText, const QString &name, const WindowRect &rect);
+
+enum class WindowShowState { Normal, Minimized, Maximized };
+// The windows that remember their state as well write prefix + "X", "Y", "WIDTH", "HEIGHT" and
+// "STATE" on unload: all five in the normal state, only the state ("2") when maximised, nothing
+// when minimised.
+void StoreStatePlacement(QString &settingsText, const QString &prefix, WindowShowState state,
+                         const WindowRect &rect);
+// A whole number stored under key; anything else counts as 0.
+int StoredWholeNumber(const QString &settingsText, const QString &key);

@@ -359,9 +359,10 @@ private slots:
                                QStringLiteral("Send comments to ") +
                                SettingDefaults::CommentsAddress + kBlank + kCrLf;
         QCOMPARE(readAll(exportPath()), header);
-        // Without a chosen editor the default one is started.
-        QCOMPARE(QProcess::splitCommand(h->shell->started.value(0)),
-                 QStringList({QStringLiteral("NOTEPAD"), exportPath()}));
+        // Without a chosen editor the file opens with the desktop's program for text files:
+        // the system editor named by default does not exist here.
+        QVERIFY(h->shell->started.isEmpty());
+        QCOMPARE(h->shell->opened, QStringList{exportPath()});
 
         QVERIFY(db.execute(QStringLiteral("DELETE FROM tblQuestions")));
         h->clock->ticks = 200000;
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(h->messages->shown.at(0).icon, MsgIcon::Critical);
         QCOMPARE(h->messages->shown.at(0).caption, kTitle);
         QCOMPARE(readAll(exportPath(QStringLiteral("200000"))), header);
-        QCOMPARE(h->shell->started.size(), 1);
+        QCOMPARE(h->shell->opened.size(), 1);
         QCOMPARE(empty.ended, 1);
     }
 
@@ -389,23 +390,34 @@ private slots:
         QCOMPARE(h->readFile(QStringLiteral("victim.txt")), QByteArray("keep me"));
         QVERIFY(
             readAll(exportPath(QStringLiteral("100002"))).startsWith(QStringLiteral("Notes for")));
-        QCOMPARE(QProcess::splitCommand(h->shell->started.value(0)).value(1),
-                 exportPath(QStringLiteral("100002")));
+        QCOMPARE(h->shell->opened, QStringList{exportPath(QStringLiteral("100002"))});
     }
 
     void exportFailures() {
         ExamDatabase db;
         QVERIFY(openExam(db, notesExam()));
         // The editor cannot be started: the file stays, the user is told.
+        PutSetting(QStringLiteral("Editor"), QStringLiteral("/opt/ed"));
         h->shell->startResults = {0};
         h->shell->startError = QStringLiteral("File not found");
         ViewDouble view;
         QVERIFY(ExportNotes(db, view));
         QCOMPARE(h->messages->texts(),
-                 QStringList{QStringLiteral("Error launching \"NOTEPAD\" . ") + kBlank +
+                 QStringList{QStringLiteral("Error launching \"/opt/ed\" . ") + kBlank +
                              QStringLiteral("File not found")});
         QCOMPARE(h->messages->shown.at(0).icon, MsgIcon::Information);
         QVERIFY(QFile::exists(exportPath()));
+
+        // Nothing on the desktop opens text files either.
+        h->messages->shown.clear();
+        PutSetting(QStringLiteral("Editor"), QString());
+        h->shell->openCodes = {31};
+        ViewDouble unopened;
+        QVERIFY(ExportNotes(db, unopened));
+        QCOMPARE(h->messages->texts(),
+                 QStringList{QStringLiteral("Error launching \"NOTEPAD\" . ") + kBlank +
+                             QStringLiteral("There is no application associated with the given "
+                                            "file name extension.")});
 
         // The file cannot be created: nothing is started.
         h->messages->shown.clear();
@@ -417,6 +429,7 @@ private slots:
             QStringLiteral("Error printing Notes. QID ") + kBlank));
         QCOMPARE(h->messages->shown.at(0).icon, MsgIcon::Information);
         QCOMPARE(h->shell->started.size(), 1);
+        QCOMPARE(h->shell->opened.size(), 1);
         QCOMPARE(failed.begun, 1);
         QCOMPARE(failed.ended, 1);
     }

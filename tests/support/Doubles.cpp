@@ -43,8 +43,10 @@ int ShellDouble::openTarget(const QString &target, const QString &workingDir) {
     return openCodes.isEmpty() ? 42 : openCodes.takeFirst();
 }
 
-qint64 ShellDouble::startProgram(const QString &commandLine, QString *error) {
+qint64 ShellDouble::startProgram(const QString &commandLine, QString *error,
+                                 const QString &workingDir) {
     started << commandLine;
+    startedIn << workingDir;
     const qint64 result = startResults.isEmpty() ? 1000 + started.size() : startResults.takeFirst();
     if (result == 0 && error)
         *error = startError;

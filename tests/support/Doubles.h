@@ -41,10 +41,12 @@ public:
 class ShellDouble final : public platform::ShellService {
 public:
     int openTarget(const QString &target, const QString &workingDir) override;
-    qint64 startProgram(const QString &commandLine, QString *error) override;
+    qint64 startProgram(const QString &commandLine, QString *error,
+                        const QString &workingDir = QString()) override;
     QStringList opened;
     QStringList openedIn;
     QStringList started;
+    QStringList startedIn; // the working folder of each start (empty: none given)
     // Codes answered in order; 42 (success) when empty.
     QList<int> openCodes;
     // Process ids answered in order; 1000 + n when empty. 0 fails with startError.

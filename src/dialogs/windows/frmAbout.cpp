@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "startup/basGlobals.h"
@@ -37,15 +38,12 @@ frmAbout::frmAbout(QWidget *parent)
         setWindowIcon(parent->windowIcon());
     m_noEffects = GetSetting(QStringLiteral("NOEFFECTS")) == QStringLiteral("Y");
 
-    picPNG = new platform::FxImage(this);
-    picPNG->setObjectName(QStringLiteral("picPNG"));
-    picPNG->setAccessibleName(QStringLiteral("picPNG"));
+    picPNG = platform::namedAccessible(new platform::FxImage(this), QStringLiteral("picPNG"));
     picPNG->setGeometry(0, 0, 353, kPictureHeight);
     picPNG->installEventFilter(this);
 
-    fxlblCredits = new platform::FxLabel(this);
-    fxlblCredits->setObjectName(QStringLiteral("fxlblCredits"));
-    fxlblCredits->setAccessibleName(QStringLiteral("fxlblCredits"));
+    fxlblCredits =
+        platform::namedAccessible(new platform::FxLabel(this), QStringLiteral("fxlblCredits"));
     fxlblCredits->setGeometry(0, kPictureHeight, kWidth, twipsToPixels(1335));
     fxlblCredits->setAlignment(Qt::AlignCenter);
     fxlblCredits->setWordWrap(true);

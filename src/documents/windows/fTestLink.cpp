@@ -5,6 +5,7 @@
 #include "documents/windows/HelpKey.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 
 #include <QLabel>
@@ -41,9 +42,7 @@ fTestLink::fTestLink(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(left, twipsToPixels(120), width, twipsToPixels(255));
 
-    txt = new QLineEdit(this);
-    txt->setObjectName(QStringLiteral("txt"));
-    txt->setAccessibleName(QStringLiteral("txt"));
+    txt = platform::namedAccessible(new QLineEdit(this), QStringLiteral("txt"));
     txt->setGeometry(left, twipsToPixels(420), width, twipsToPixels(315));
     Label1->setBuddy(txt);
 

@@ -43,16 +43,12 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     auto *frame = new QFrame(this);
     frame->setGeometry(twips(120, 0, 5175, 2145));
 
-    LBSubjects = new QListWidget(frame);
-    LBSubjects->setObjectName(QStringLiteral("LBSubjects"));
-    LBSubjects->setAccessibleName(QStringLiteral("LBSubjects"));
+    LBSubjects = platform::namedAccessible(new QListWidget(frame), QStringLiteral("LBSubjects"));
     LBSubjects->setGeometry(twips(120, 240, 4935, 1785));
     LBSubjects->setSortingEnabled(true);
     connect(LBSubjects, &QListWidget::itemDoubleClicked, this, &FrmPickDb::confirm);
 
-    fxlMain = new platform::FxLabel(frame);
-    fxlMain->setObjectName(QStringLiteral("fxlMain"));
-    fxlMain->setAccessibleName(QStringLiteral("fxlMain"));
+    fxlMain = platform::namedAccessible(new platform::FxLabel(frame), QStringLiteral("fxlMain"));
     fxlMain->setGeometry(twips(840, 960, 3300, 300));
     fxlMain->setCaption(QStringLiteral("Looking for exams"));
 

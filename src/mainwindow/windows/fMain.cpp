@@ -92,6 +92,7 @@ void fMain::buildControls() {
 
     lblWebLink = namedAccessible(new QLabel(client), QStringLiteral("lblWebLink"));
     lblWebLink->setGeometry(twips(4680, 120, 2265, 225));
+    lblWebLink->setFont(designFont(QStringLiteral("Times New Roman"), 9, true));
     lblWebLink->setStyleSheet(QStringLiteral("color: #008000; text-decoration: underline;"));
     lblWebLink->setCursor(Qt::PointingHandCursor);
     lblWebLink->installEventFilter(this);
@@ -257,6 +258,7 @@ void fMain::buildMenus() {
     connect(mnuStudySession, &QAction::triggered, this, &fMain::StartStudySession);
     connect(mnuSimulatedExam, &QAction::triggered, this, &fMain::StartSimulatedExam);
     connect(mnuSkillsAssessment, &QAction::triggered, this, &fMain::StartSkillsAssessment);
+    connect(mnuAdaptiveExam, &QAction::triggered, this, &fMain::StartAdaptiveTest);
     connect(mnuStart, &QMenu::aboutToShow, this, &fMain::onStartMenuAboutToShow);
 
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
@@ -269,24 +271,26 @@ void fMain::buildMenus() {
     mnuOptions = item(mnuView, QStringLiteral("mnuOptions"), QStringLiteral("&Options"),
                       QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuViewSeparator = mnuView->addSeparator();
+    mnuViewSeparator->setObjectName(QStringLiteral("MnuViewSep"));
     mnuViewSeparator->setVisible(false);
     for (int i = 0; i < 8; ++i) {
-        QAction *doc = item(mnuView, QStringLiteral("mnuViewDoc(%1)").arg(i), QString());
+        QAction *doc = item(mnuView, QStringLiteral("MnuViewTxt(%1)").arg(i), QString());
         doc->setVisible(false);
         mnuViewDocs << doc;
     }
     connect(mnuView, &QMenu::aboutToShow, this, &fMain::onViewMenuAboutToShow);
 
-    mnuLabs = menu(QStringLiteral("mnuLabs"), QStringLiteral("La&bs"));
+    mnuLabs = menu(QStringLiteral("MnuLabs"), QStringLiteral("La&bs"));
     mnuSims = menu(QStringLiteral("mnuSims"), QStringLiteral("S&imulations"));
     mnuMenu3 = menu(QStringLiteral("mnuMenu3"), QStringLiteral("Menu&3"));
     mnuMenu4 = menu(QStringLiteral("mnuMenu4"), QStringLiteral("Menu&4"));
     mnuInstall = menu(QStringLiteral("mnuInstall"), QStringLiteral("&Install"));
-    mnuSkillCheck = menu(QStringLiteral("mnuSkillCheck"), QStringLiteral("S&kill Check"));
+    mnuSkillCheck = menu(QStringLiteral("MnuSkillcheck"), QStringLiteral("S&kill Check"));
     mnuSkillCheckStart =
         item(mnuSkillCheck, QStringLiteral("mnuSkillCheckStart"), QStringLiteral("&Start"));
     for (QMenu *m : {mnuLabs, mnuSims, mnuMenu3, mnuMenu4, mnuInstall, mnuSkillCheck})
         m->menuAction()->setVisible(false);
+    connectExtensionMenus();
 
     mnuHelp = menu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     mnuContents = item(mnuHelp, QStringLiteral("mnuContents"), QStringLiteral("Contents"));
@@ -295,11 +299,6 @@ void fMain::buildMenus() {
     mnuAbout = item(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("&About"),
                     QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    // Commands whose windows are not part of the program yet stay visible but unavailable
-    // rather than doing nothing when chosen.
-    m_unbuilt = {mnuAdaptiveExam};
-    for (QAction *pending : std::as_const(m_unbuilt))
-        pending->setEnabled(false);
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });
     connect(mnuAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ExtensionMenus.h"
 #include "mainwindow/ExamOpening.h"
 
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 #include <QSet>
 #include <memory>
 
+class AdaptiveExam;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -64,6 +66,13 @@ public:
     void StartSimulatedExam();
     void StartSkillsAssessment();
     bool BuildRandomExam(int kind, const QString &groupIds);
+    // The adaptive exam (fMainAdaptive.cpp): reads its settings, builds its pools and opens the
+    // question window, which asks the exam for each question.
+    void StartAdaptiveTest();
+    std::shared_ptr<AdaptiveExam> adaptiveExam() const { return m_adaptive; }
+    // The automatic adaptive test: on while exams run one after another without a user.
+    bool automatedAdaptive() const { return m_automatedAdaptive; }
+    void StopAutomatedAdaptive() { m_automatedAdaptive = false; }
 
     // The mode panel for the selected mode (also run after an exam opens).
     void UpdateModePanel();
@@ -143,6 +152,19 @@ public:
     // The loading-timer action: opens the first exam; on failure the program ends.
     void LoadingTimerAction();
 
+    // Extension menus (fMainExtensionMenus.cpp): the four configurable menus, the Install
+    // menu, the text-file documents of the View menu and the Skill Check menu.
+    void SetLabMenus();
+    void SetSimMenus();
+    void SetMenus3();
+    void SetMenus4();
+    void SetTextMenus();
+    void LoadExtDocMenus();
+    void SetSkillCheckMenu();
+    // What an opened exam brings: the four menus, their titles and the Install menu.
+    void BuildExamMenus();
+    const ExtensionMenuSet &extensionMenus() const { return m_extensionMenus; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -161,21 +183,35 @@ private:
     void startStudyOrFlash(bool flash);
     void startExam(int kind);
     void onExit();
+    void onStartReleased(QEvent *event);
+    void scheduleAutomatedAdaptive();
     void onWebLink();
     bool onKey(QKeyEvent *event);
     void applyTitles();
     void placeWindow();
     void endProgram();
+    void connectExtensionMenus();
+    void buildConfigurable(ConfigurableMenu which);
+    void mirrorMenu(QMenu *menu, const ExtensionMenu &state, const QString &entryName,
+                    void (fMain::*choose)(int));
+    QMenu *configurableMenu(ConfigurableMenu which) const;
+    void onLabEntry(int i);
+    void onSimEntry(int i);
+    void onMenu3Entry(int i);
+    void onMenu4Entry(int i);
+    void onInstallEntry(int i);
 
     std::unique_ptr<OpenExam> m_exam;
-    QSet<QAction *> m_unbuilt;
     platform::KeyPreview *m_keys = nullptr;
     bool m_loading = false;
     bool m_automatedAdaptive = false;
+    bool m_automatedRestartPending = false;
+    std::shared_ptr<AdaptiveExam> m_adaptive;
     bool m_unloading = false;
     int m_subcategoryKind = 1;
     int m_studyCount = 30;
     QString m_creditsText;
     QString m_webLink;
     QString m_commentsAddress;
+    ExtensionMenuSet m_extensionMenus;
 };

@@ -89,16 +89,7 @@ bool fMain::OpenDB(const QString &mode) {
     FillSubcategories();
     UpdateModePanel();
 
-    const QString menu1 = GetSetting(QStringLiteral("MENU1"));
-    mnuLabs->setTitle(menu1.isEmpty() ? QStringLiteral("&Labs") : menu1);
-    const QString menu2 = GetSetting(QStringLiteral("MENU2"));
-    mnuSims->setTitle(menu2.isEmpty() ? QStringLiteral("S&imulations") : menu2);
-    const QString menu3 = GetSetting(QStringLiteral("MENU3"));
-    mnuMenu3->setTitle(menu3);
-    mnuMenu3->menuAction()->setVisible(!menu3.isEmpty() && !mnuMenu3->isEmpty());
-    const QString menu4 = GetSetting(QStringLiteral("MENU4"));
-    mnuMenu4->setTitle(menu4);
-    mnuMenu4->menuAction()->setVisible(!menu4.isEmpty() && !mnuMenu4->isEmpty());
+    BuildExamMenus();
 
     if (GetParamInt(basGlobals::ExamInfo.ExamInfoExtended, QStringLiteral("ADPTPDCNT")) <= 0) {
         if (OptType[2]->isChecked()) {
@@ -222,7 +213,7 @@ void fMain::onStart() {
         StartFlashCards();
         break;
     default:
-        // The adaptive exam starts here once it is part of the program.
+        StartAdaptiveTest();
         break;
     }
 }
@@ -296,18 +287,13 @@ void fMain::ShowModePanel(bool hidden) {
 }
 
 void fMain::onStartMenuAboutToShow() {
-    const auto rule = [this](QAction *action, bool enabled) {
-        action->setEnabled(enabled && !m_unbuilt.contains(action));
+    const auto rule = [](QAction *action, bool enabled) {
+        action->setEnabled(enabled);
     };
     rule(mnuAdaptiveExam, OptType[2]->isEnabled());
     rule(mnuStudySession, OptType[0]->isEnabled());
     rule(mnuSimulatedExam, OptType[1]->isEnabled());
     rule(mnuSkillsAssessment, true);
-}
-
-void fMain::onViewMenuAboutToShow() {
-    // The document items are filled by the extension menus; an item whose file is missing is
-    // shown unavailable.
 }
 
 void fMain::onChangeExam() {
@@ -334,6 +320,8 @@ bool fMain::ShowQuestionWindow() {
 bool fMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lblWebLink && event->type() == QEvent::MouseButtonRelease)
         onWebLink();
+    if (watched == CmdStart && event->type() == QEvent::MouseButtonRelease)
+        onStartReleased(event);
     if (watched == lblAuthorU && event->type() == QEvent::MouseButtonRelease)
         platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
                          basGlobals::AppTitle);

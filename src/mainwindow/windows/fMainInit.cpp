@@ -82,6 +82,7 @@ bool fMain::InitForm() {
     const QString icon = platform::joinPath(platform::programFolder(), QStringLiteral("di.ico"));
     if (platform::pathExists(icon))
         setWindowIcon(QIcon(platform::resolvePath(icon)));
+    SetSkillCheckMenu();
 
     lblPresents->setCaption(
         GetSettingDefault(QStringLiteral("PresentedBy"), SettingDefaults::PresentedBy));
@@ -96,6 +97,7 @@ bool fMain::InitForm() {
     pbGauge->resize(twipsToPixels(3855), pbGauge->height());
     mnuInstall->menuAction()->setVisible(false);
     mnuSims->menuAction()->setVisible(false);
+    SetTextMenus();
 
     placeWindow();
     picPNG->hide();
@@ -191,8 +193,12 @@ bool fMain::onKey(QKeyEvent *event) {
 
 void fMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_loading)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!m_loading)
         picPNG->update();
+    if (m_automatedAdaptive)
+        scheduleAutomatedAdaptive();
 }
 
 void fMain::onExit() {

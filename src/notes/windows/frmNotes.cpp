@@ -59,9 +59,7 @@ frmNotes::frmNotes(QWidget *questionWindow, ExamDatabase &db)
     if (questionWindow)
         setWindowIcon(questionWindow->windowIcon());
 
-    txtNotes = new QPlainTextEdit(this);
-    txtNotes->setObjectName(QStringLiteral("txtNotes"));
-    txtNotes->setAccessibleName(QStringLiteral("txtNotes"));
+    txtNotes = platform::namedAccessible(new QPlainTextEdit(this), QStringLiteral("txtNotes"));
     txtNotes->setGeometry(twips(120, 120, 4215, 3495));
     txtNotes->setTabChangesFocus(true);
     cmdOK =

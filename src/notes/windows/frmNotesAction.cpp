@@ -48,9 +48,7 @@ frmNotesAction::frmNotesAction(QWidget *mainWindow)
     Label1 = new QLabel(QStringLiteral("Full path to text editor"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips(2520, 120, 2535, 225));
-    txtEditor = new QLineEdit(this);
-    txtEditor->setObjectName(QStringLiteral("txtEditor"));
-    txtEditor->setAccessibleName(QStringLiteral("txtEditor"));
+    txtEditor = platform::namedAccessible(new QLineEdit(this), QStringLiteral("txtEditor"));
     txtEditor->setGeometry(twips(2520, 360, 2535, 285));
     Label1->setBuddy(txtEditor);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);

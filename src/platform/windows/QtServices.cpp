@@ -1,5 +1,6 @@
 #include "platform/windows/QtServices.h"
 
+#include "platform/FileNames.h"
 #include "platform/windows/LocalQuestionTopic.h"
 
 #include <QApplication>
@@ -129,16 +130,21 @@ int DesktopShell::openTarget(const QString &target, const QString &workingDir) {
     return QDesktopServices::openUrl(url) ? 42 : 31;
 }
 
-qint64 DesktopShell::startProgram(const QString &commandLine, QString *error) {
+qint64 DesktopShell::startProgram(const QString &commandLine, QString *error,
+                                  const QString &workingDir) {
     QStringList parts = QProcess::splitCommand(commandLine);
     if (parts.isEmpty()) {
         if (error)
             *error = QStringLiteral("Invalid procedure call or argument");
         return 0;
     }
-    const QString program = parts.takeFirst();
+    QString program = parts.takeFirst();
+    // A program named by its path is found without regard to letter case; a bare name is
+    // looked up along the search path.
+    if (program.contains(QLatin1Char('/')))
+        program = resolvePath(program);
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, parts, QString(), &pid)) {
+    if (!QProcess::startDetached(program, parts, resolvePath(workingDir), &pid)) {
         if (error)
             *error = QStringLiteral("File not found");
         return 0;

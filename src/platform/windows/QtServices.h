@@ -25,7 +25,8 @@ public:
 class DesktopShell final : public ShellService {
 public:
     int openTarget(const QString &target, const QString &workingDir) override;
-    qint64 startProgram(const QString &commandLine, QString *error) override;
+    qint64 startProgram(const QString &commandLine, QString *error,
+                        const QString &workingDir = QString()) override;
 };
 
 // "Description|pattern|Description|pattern" as a Qt name filter list.

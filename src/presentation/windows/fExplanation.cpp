@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
 #include "presentation/ExplanationGeometry.h"
@@ -56,21 +57,16 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     // The layout starts from the designed size and then follows the content.
     resize(px(D::Width), px(D::Height));
 
-    picSmall = new QWidget(this);
-    picSmall->setObjectName(QStringLiteral("picSmall"));
-    picSmall->setAccessibleName(QStringLiteral("picSmall"));
+    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(px(D::ViewportLeft), px(D::ViewportTop), px(D::ViewportWidth),
                           px(D::ViewportHeight));
-    picHuge = new QWidget(picSmall);
-    picHuge->setObjectName(QStringLiteral("picHuge"));
-    picHuge->setAccessibleName(QStringLiteral("picHuge"));
+    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(0, 0, px(D::SurfaceWidth), px(D::ViewportHeight));
     picHuge->setMouseTracking(true);
     picHuge->installEventFilter(this);
 
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName(QStringLiteral("VScroll"));
-    VScroll->setAccessibleName(QStringLiteral("VScroll"));
+    VScroll =
+        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
     VScroll->setGeometry(px(D::ScrollLeft), px(D::ScrollTop), px(D::ScrollWidth),
                          px(D::ScrollHeight));
     VScroll->setRange(0, 100);
@@ -84,9 +80,7 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     cmdClose->resize(px(D::CloseWidth), px(D::CloseHeight));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    sb = new QStatusBar(this);
-    sb->setObjectName(QStringLiteral("sb"));
-    sb->setAccessibleName(QStringLiteral("sb"));
+    sb = platform::namedAccessible(new QStatusBar(this), QStringLiteral("sb"));
 
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));

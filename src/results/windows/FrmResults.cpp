@@ -106,9 +106,7 @@ void FrmResults::buildControls() {
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    fraMain = new QFrame(this);
-    fraMain->setObjectName(QStringLiteral("fraMain"));
-    fraMain->setAccessibleName(QStringLiteral("fraMain"));
+    fraMain = platform::namedAccessible(new QFrame(this), QStringLiteral("fraMain"));
     fraMain->setFrameShape(QFrame::Box);
     fraMain->setFrameShadow(QFrame::Sunken);
     fraMain->setGeometry(twips(120, 720, 7575, 2655));

@@ -108,20 +108,15 @@ FrmScore::FrmScore(QWidget *owner, const QListWidget *groups)
 FrmScore::~FrmScore() = default;
 
 void FrmScore::buildControls() {
-    picSmall = new QWidget(this);
-    picSmall->setObjectName(QStringLiteral("picSmall"));
-    picSmall->setAccessibleName(QStringLiteral("picSmall"));
+    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(twips(120, 120, 8000, 3615));
-    picHuge = new QWidget(picSmall);
-    picHuge->setObjectName(QStringLiteral("picHuge"));
-    picHuge->setAccessibleName(QStringLiteral("picHuge"));
+    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(twips(0, 0, 7815, 10920));
     for (int k = 0; k < 2; ++k)
         addRowControls(k, kFirstRowTop + kRowStep * k, kFirstRowTop + kRowStep * k);
 
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName(QStringLiteral("VScroll"));
-    VScroll->setAccessibleName(QStringLiteral("VScroll"));
+    VScroll =
+        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
     VScroll->setRange(0, 100);
     VScroll->setSingleStep(5);
     VScroll->setPageStep(20);
@@ -129,9 +124,7 @@ void FrmScore::buildControls() {
     VScroll->hide();
     connect(VScroll, &QScrollBar::valueChanged, this, &FrmScore::applyScroll);
 
-    lblMsg = new QLabel(this);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setAccessibleName(QStringLiteral("lblMsg"));
+    lblMsg = platform::namedAccessible(new QLabel(this), QStringLiteral("lblMsg"));
     lblMsg->setGeometry(twips(2160, 3840, 5895, 615));
     lblMsg->setFrameShape(QFrame::Box);
     lblMsg->setWordWrap(true);
@@ -139,9 +132,7 @@ void FrmScore::buildControls() {
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMsg->setFont(platform::designFont(QStringLiteral("Arial"), 9.75, true));
 
-    picInfo = new QLabel(this);
-    picInfo->setObjectName(QStringLiteral("picInfo"));
-    picInfo->setAccessibleName(QStringLiteral("picInfo"));
+    picInfo = platform::namedAccessible(new QLabel(this), QStringLiteral("picInfo"));
     picInfo->setGeometry(twips(1560, 3840, 525, 495));
     picInfo->setPixmap(chartPicture(picInfo->size()));
 
@@ -152,9 +143,7 @@ void FrmScore::buildControls() {
     CmdExit->setDefault(true);
     connect(CmdExit, &QPushButton::clicked, this, &FrmScore::reject);
 
-    LBGroup = new QListWidget(this);
-    LBGroup->setObjectName(QStringLiteral("LBGroup"));
-    LBGroup->setAccessibleName(QStringLiteral("LBGroup"));
+    LBGroup = platform::namedAccessible(new QListWidget(this), QStringLiteral("LBGroup"));
     LBGroup->hide();
 
     tmrLoad = new QTimer(this);

@@ -42,9 +42,7 @@ QuestionFigureWindow::QuestionFigureWindow(QWidget *questionWindow, const QPoint
     setAutoFillBackground(true);
     if (questionWindow)
         setWindowIcon(questionWindow->windowIcon());
-    m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("picBackground"));
-    m_background->setAccessibleName(QStringLiteral("picBackground"));
+    m_background = platform::namedAccessible(new QLabel(this), QStringLiteral("picBackground"));
     m_background->setPixmap(backgroundPicture());
     m_background->setScaledContents(true);
     m_background->lower();

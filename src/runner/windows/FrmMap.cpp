@@ -56,17 +56,12 @@ FrmMap::FrmMap(QWidget *owner)
     if (owner)
         setWindowIcon(owner->windowIcon());
 
-    picSmall = new QWidget(this);
-    picSmall->setObjectName(QStringLiteral("picSmall"));
-    picSmall->setAccessibleName(QStringLiteral("picSmall"));
+    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(twips(120, 120, 7920, 3165));
-    picHuge = new QWidget(picSmall);
-    picHuge->setObjectName(QStringLiteral("picHuge"));
-    picHuge->setAccessibleName(QStringLiteral("picHuge"));
+    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(0, 0, picSmall->width(), picSmall->height());
-    VScroll = new QScrollBar(Qt::Vertical, this);
-    VScroll->setObjectName(QStringLiteral("VScroll"));
-    VScroll->setAccessibleName(QStringLiteral("VScroll"));
+    VScroll =
+        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
     VScroll->setRange(0, 100);
     VScroll->setSingleStep(5);
     VScroll->setPageStep(20);

@@ -11,6 +11,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "presentation/windows/FrmBmp.h"
 #include "results/windows/FrmPercent.h"
 #include "results/windows/FrmQInfo.h"
 #include "runner/ExamQuestionSource.h"
@@ -158,8 +159,6 @@ void FrmQMultSim::buildControls() {
                        static_cast<QWidget *>(CmdReset), static_cast<QWidget *>(cmdCaseStudy),
                        static_cast<QWidget *>(cmdDisplay), static_cast<QWidget *>(FrameReview)})
         w->hide();
-    // The exhibit window behind this button is not part of the program yet.
-    cmdDisplay->setEnabled(false);
     connect(cmdQID, &QPushButton::clicked, this, [this] {
         if (SessionQuestions::isPosition(m_position))
             ShowQuestionInfo(this, current().TimesAsked, current().TimesRight);
@@ -178,6 +177,11 @@ void FrmQMultSim::buildControls() {
             OpenNotesWindow(this, m_main->exam()->database(), current().QID, current().Notes);
     });
     connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });
+    connect(cmdDisplay, &QPushButton::clicked, this, [this] {
+        if (SessionQuestions::isPosition(m_position))
+            DisplayExhibit(this, cmdDisplay->text(), current().Bitmap, txtDDE,
+                           m_main ? m_main->windowIcon() : windowIcon());
+    });
     connect(ChkMark, &QCheckBox::clicked, this, [this](bool checked) {
         if (SessionQuestions::isPosition(m_position))
             current().Marked = checked;
@@ -195,8 +199,8 @@ void FrmQMultSim::buildControls() {
     tmrClearCorrectLabel->setInterval(4000);
     tmrClearCorrectLabel->setSingleShot(true);
     connect(tmrClearCorrectLabel, &QTimer::timeout, this, &FrmQMultSim::ClearCorrectLabelTick);
-    // The automatic test driver uses this timer once it joins the program.
     tmrAuto = named(new QTimer(this), QStringLiteral("tmrAuto"));
+    connect(tmrAuto, &QTimer::timeout, this, &FrmQMultSim::AutoTick);
     TmrRefreshNotes = named(new QTimer(this), QStringLiteral("TmrRefreshNotes"));
     TmrRefreshNotes->setInterval(50);
     TmrRefreshNotes->setSingleShot(true);
@@ -333,7 +337,8 @@ bool FrmQMultSim::FormLoad() {
     tmrAuto->setInterval(600);
     restorePlacement();
     ArrangeQuestionWindow();
-    setWindowTitle(basGlobals::ExamInfo.ExamInfoName + QStringLiteral(": ") + basGlobals::AppTitle);
+    setWindowTitle(basGlobals::ExamInfo.ExamInfoName + QStringLiteral(": ") + basGlobals::AppTitle +
+                   (automaticTestRunning() ? autoTestCaptionSuffix() : QString()));
     cmdCurPer->hide();
 
     if (m_sessionType != SessionType::Adaptive) {
@@ -349,6 +354,11 @@ bool FrmQMultSim::FormLoad() {
         m_tally.answeredCount = 0;
         m_tally.firstTimeRightCount = 0;
         m_position = 1;
+    } else {
+        // The main window has just started the exam; its questions come one at a time.
+        m_adaptive = m_main ? m_main->adaptiveExam() : nullptr;
+        if (!m_adaptive)
+            return false;
     }
     m_cfaStyle = basGlobals::ExamInfo.ExamInfoCfaStyle;
     ApplyQuestionFonts();
@@ -464,7 +474,9 @@ void FrmQMultSim::onChangeFont() {
     ChooseQuestionFont();
     ApplyQuestionFonts();
     CloseAuxWindows();
+    m_holdAdaptiveStep = true;
     EvaluateAnswer();
+    m_holdAdaptiveStep = false;
     ShowQuestion(m_position);
 }
 
@@ -485,6 +497,9 @@ bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
         if (!isMinimized())
             ArrangeQuestionWindow();
     } else if (watched == m_client && event->type() == QEvent::MouseButtonRelease) {
+        // Also a click on the timer label, which passes its mouse on to the window.
+        if (automaticTestRunning())
+            StopAutomaticTest();
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
         const QPoint at = mouse->position().toPoint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MessageBoxService.h"
+#include "runner/AutoTestDriver.h"
 #include "runner/SessionClock.h"
 #include "runner/SessionQuestion.h"
 #include "runner/SessionTally.h"
@@ -9,7 +10,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
+class AdaptiveExam;
 class ClickLabel;
 class WebSimPane;
 class fMain;
@@ -99,6 +102,14 @@ public:
     void LoadTimerAction();
     void ClockTick();
     void ClearCorrectLabelTick();
+    void AutoTick();
+
+    // The automatic test (FrmQMultSimAutoTest.cpp): on while the main window runs adaptive
+    // exams one after another; stopping it keeps the current exam going for the user.
+    bool automaticTestRunning() const;
+    void StopAutomaticTest();
+    static QString autoTestCaptionSuffix();
+
     // The notes refresh: a saved note goes into the session (started by the notes window).
     void RefreshNotesTick();
 
@@ -115,6 +126,9 @@ public:
     // CurrentWebLinks: the web links of the question shown, for the explanation window.
     const QString &currentWebLinks() const { return m_currentWebLinks; }
     const SessionClock &sessionClock() const { return m_clock; }
+    // Adaptive exam: the subcategory of the current question and the points so far.
+    int adaptiveSubcategory() const { return m_adaptiveSubcategory; }
+    qint16 adaptiveScore() const { return m_adaptiveScore; }
     // Drag and drop: the index of the last row shown (-1: none), the top of the first row
     // (twips) and the picture of an empty slot.
     int dragRowCount() const { return m_dragRowCount; }
@@ -272,6 +286,16 @@ private:
     void enterReview(bool evaluateCurrent);
     void onMap();
 
+    // The adaptive exam (FrmQMultSimAdaptive.cpp): choosing each question, the scoring step,
+    // and Next before review.
+    bool ChooseAdaptiveQuestion(int questionNumber, QString *reason);
+    bool loadFirstAdaptiveQuestion();
+    void adaptiveScoringStep();
+    void adaptiveNext();
+    void exitAdaptiveExam(const QString &reason);
+    // The last question the adaptive exam asks.
+    int adaptiveMaximum() const;
+
     SessionQuestion &current() { return m_questions[m_position]; }
     bool inReview() const;
 
@@ -296,6 +320,12 @@ private:
     QPoint m_anchor;
     // The adaptive exam's points so far; its scoring step raises them.
     qint16 m_adaptiveScore = 0;
+    std::shared_ptr<AdaptiveExam> m_adaptive;
+    int m_adaptiveSubcategory = 1;
+    // Set while an evaluation only keeps the answer (Change Font): the question is scored once,
+    // by Next or by the end of the exam.
+    bool m_holdAdaptiveStep = false;
+    AutoTestDriver m_autoDriver;
 
     int m_questionTextBottom = 0;
     QString m_currentWebLinks;

@@ -42,6 +42,8 @@ void FrmQMultSim::EvaluateAnswer() {
         ::EvaluateAnswer(m_tally, current(), input, DefaultFibEssayMatcher());
     if (!result.recorded)
         return;
+    if (result.adaptiveStepDue)
+        adaptiveScoringStep();
     if (result.flashLabel)
         FlashResultLabel();
     if (m_sessionType == SessionType::Study) {
@@ -227,6 +229,9 @@ void FrmQMultSim::onDdeText(const QString &text) {
 
 int FrmQMultSim::MyMsgBox(const QString &message, platform::MsgIcon icon,
                           platform::MsgButtons buttons, const QString &title) {
+    // Nobody is there to answer during an automatic test.
+    if (automaticTestRunning())
+        return 0;
     try {
         return int(platform::msgBox(message, icon, buttons, title));
     } catch (const std::exception &e) {

@@ -374,6 +374,7 @@ void FrmQMultSim::setQuestionDependentButtons(const SessionQuestion &question) {
                                        .startsWith(QStringLiteral("SIM"), Qt::CaseInsensitive);
             cmdDisplay->setText(simulator ? QStringLiteral("Simulator")
                                           : QStringLiteral("Display"));
+            cmdDisplay->setEnabled(true);
             cmdDisplay->show();
         }
     }

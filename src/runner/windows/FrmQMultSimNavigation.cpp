@@ -40,7 +40,11 @@ bool FrmQMultSim::inReview() const {
 
 void FrmQMultSim::LoadTimerAction() {
     tmrLoad->stop();
+    if (m_sessionType == SessionType::Adaptive && !loadFirstAdaptiveQuestion())
+        return;
     ShowQuestion(m_position);
+    if (automaticTestRunning())
+        tmrAuto->start();
 }
 
 void FrmQMultSim::ShowQuestion(int position) {
@@ -82,9 +86,7 @@ void FrmQMultSim::ShowQuestion(int position) {
     }
     CmdNext->setEnabled(true);
     if (m_sessionType == SessionType::Adaptive && !inReview()) {
-        const qint16 maximum =
-            GetParamInt(basGlobals::ExamInfo.ExamInfoExtended, QStringLiteral("ADPTMAXQ"));
-        CmdNext->setText(position == maximum ? kEnd : kNext);
+        CmdNext->setText(position == adaptiveMaximum() ? kEnd : kNext);
     } else if (position == m_count) {
         CmdNext->setText(kEnd);
         if (m_sessionType == SessionType::Exam)
@@ -143,7 +145,7 @@ void FrmQMultSim::onNext() {
         if (inReview())
             advance();
         else
-            LogDebug(QStringLiteral("The adaptive exam is not part of this program yet"));
+            adaptiveNext();
         break;
     case SessionType::Exam:
         advance();

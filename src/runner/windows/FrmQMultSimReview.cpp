@@ -18,6 +18,9 @@
 #include <QTimer>
 
 void FrmQMultSim::enterReview(bool evaluateCurrent) {
+    // The clock can end the exam while Finish's question is still open.
+    if (inReview())
+        return;
     tmrClock->stop();
     m_clock.stop();
     setWindowTitle(windowTitle() + QStringLiteral(" (Review Mode)"));
@@ -51,6 +54,14 @@ void FrmQMultSim::ReportResults() {
     }
     basGlobals::WindowMessage =
         BuildResultsHandOver(m_tally, m_questions, m_count, m_sessionType, adaptive);
+    if (automaticTestRunning()) {
+        // The driver closes it after a while and goes on.
+        auto *results = new FrmResults(this, m_main ? m_main->exam() : nullptr);
+        results->setAttribute(Qt::WA_DeleteOnClose);
+        results->setModal(false);
+        results->show();
+        return;
+    }
     FrmResults results(this, m_main ? m_main->exam() : nullptr);
     results.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "documents/windows/HelpKey.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
 
@@ -36,9 +37,7 @@ fDebug::fDebug(QWidget *anchor) {
     chkLog->setChecked(GetSetting(QStringLiteral("DEBUGLOG")) == QStringLiteral("Y"));
     connect(chkLog, &QCheckBox::toggled, this, &fDebug::onLogToggled);
 
-    txtDebug = new QPlainTextEdit(this);
-    txtDebug->setObjectName(QStringLiteral("txtDebug"));
-    txtDebug->setAccessibleName(QStringLiteral("txtDebug"));
+    txtDebug = platform::namedAccessible(new QPlainTextEdit(this), QStringLiteral("txtDebug"));
     txtDebug->setReadOnly(true);
     txtDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -240,8 +240,9 @@ private slots:
         QStringList menus;
         for (QAction *a : w->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"&File", "S&tart", "H&istory", "&View", "&Labs",
-                                     "S&imulations", "", "", "&Install", "S&kill Check", "&Help"}));
+        QCOMPARE(menus,
+                 QStringList({"&File", "S&tart", "H&istory", "&View", "&Labs", "S&imulations",
+                              "Menu&3", "Menu&4", "&Install", "S&kill Check", "&Help"}));
         QCOMPARE(w->mnuExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
         QCOMPARE(w->mnuOptions->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(w->mnuAbout->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));

@@ -38,37 +38,12 @@ const QString kNetworking = QStringLiteral("networking.rec");
 const QString kNetworkingNote =
     QStringLiteral("Encapsulation top-down: data - segment - packet - frame - bits.");
 
-FrmQMultSim *openQuestionWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 bool shown(const QWidget *widget) {
     return !widget->isHidden();
 }
 
 bool bold(const QWidget *widget) {
     return widget->font().bold();
-}
-
-// Runs action on the modal window of type T once it is open.
-template <class T> QPointer<QTimer> whenModal(QObject *context, std::function<void(T *)> action) {
-    auto *poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(window);
-    });
-    poll->start();
-    return poll;
 }
 
 } // namespace
@@ -80,30 +55,13 @@ class TstNotesWindow : public QObject {
     QString examPath;
 
     bool openExam(const QString &exam) {
-        examPath = h->copyStaged(exam);
-        h->copyStaged(QStringLiteral("error.png"));
-        basGlobals::AppTitle = kTitle;
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = examPath;
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return false;
-        main->show();
-        return true;
+        main = OpenStagedExam(*h, exam);
+        examPath = h->path(exam);
+        return main != nullptr;
     }
 
     FrmQMultSim *start(const QString &sim, const QList<qint32> &qids) {
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=") + sim + QStringLiteral("}");
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openQuestionWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, sim, qids);
     }
 
     QString storedNote(int qid) {
@@ -136,7 +94,7 @@ class TstNotesWindow : public QObject {
     void throughNotesDialog(const std::function<void(frmNotesAction *)> &act) {
         bool seen = false;
         const QPointer<QTimer> poll =
-            whenModal<frmNotesAction>(this, [&seen, act](frmNotesAction *dialog) {
+            WhenModal<frmNotesAction>(this, [&seen, act](frmNotesAction *dialog) {
                 seen = true;
                 act(dialog);
             });
@@ -368,7 +326,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(!shown(w->cmdNotes));
         w->CmdExit->click(); // ends the study session
-        QTRY_VERIFY(!openQuestionWindow());
+        QTRY_VERIFY(!VisibleQuestionWindow());
 
         // Nor in an exam's review.
         basGlobals::ExamInfo.ExamInfoExamMinutes = 30;
@@ -377,7 +335,7 @@ private slots:
         QVERIFY(!shown(w->cmdNotes));
         h->messages->answers = {MsgAnswer::Yes};
         const QPointer<QTimer> poll =
-            whenModal<FrmResults>(this, [](FrmResults *results) { results->Command1->click(); });
+            WhenModal<FrmResults>(this, [](FrmResults *results) { results->Command1->click(); });
         w->CmdExit->click();
         delete poll.data();
         QVERIFY(w->windowTitle().endsWith(QStringLiteral(" (Review Mode)")));

@@ -34,16 +34,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tesmora Test");
 
-FrmQMultSim *openQuestionWindow() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *widget : windows) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 // Runs act on the explanation window once it is open and laid out; act closes it. Polls,
 // because the window opens inside a chain of modal windows.
 void whenExplanationOpen(QObject *context, std::function<void(fExplanation *)> act,
@@ -139,34 +129,15 @@ class TstExplanationWindow : public QObject {
     fMain *main = nullptr;
 
     bool openExam(const QString &exam) {
-        h->copyStaged(exam);
-        for (const QString &file :
-             {QStringLiteral("cld_scaling.png"), QStringLiteral("cld_shared.png"),
-              QStringLiteral("docs/cloud_models.txt")})
-            h->copyStaged(file);
-        basGlobals::AppTitle = kTitle;
         basGlobals::AppTitleShort = QStringLiteral("Tesmora");
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(exam);
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return false;
-        main->show();
-        return true;
+        main = OpenStagedExam(*h, exam,
+                              {QStringLiteral("cld_scaling.png"), QStringLiteral("cld_shared.png"),
+                               QStringLiteral("docs/cloud_models.txt")});
+        return main != nullptr;
     }
 
     FrmQMultSim *startStudy(const QList<qint32> &qids) {
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=FALSE}");
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openQuestionWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, QStringLiteral("FALSE"), qids);
     }
 
     // Clicks Explain and records what the window showed; then closes it with "&Close".
@@ -250,7 +221,7 @@ private slots:
         QVERIFY(h->messages->shown.isEmpty());
 
         // Closing returns to the same question.
-        QCOMPARE(openQuestionWindow(), w);
+        QCOMPARE(VisibleQuestionWindow(), w);
         QCOMPARE(w->position(), 1);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(GetSetting(QStringLiteral("EXPSTATE")), QStringLiteral("0"));

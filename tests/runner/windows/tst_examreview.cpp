@@ -37,34 +37,8 @@ const QString kExam = QStringLiteral("cloud.rec");
 const QString kEndTest = QStringLiteral("Are you sure you want to end your test?");
 const QString kEndReview = QStringLiteral("Are you sure you want to end your Review?");
 
-FrmQMultSim *openWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 bool shown(const QWidget *widget) {
     return !widget->isHidden();
-}
-
-// Runs action on the modal window of type T once it is open (once). Delete the timer when
-// the window did not come.
-template <class T> QPointer<QTimer> whenModal(QObject *context, std::function<void(T *)> action) {
-    auto *poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(window);
-    });
-    poll->start();
-    return poll;
 }
 
 // The captions of the map's shown labels, in grid order.
@@ -93,31 +67,12 @@ class TstExamReview : public QObject {
     fMain *main = nullptr;
 
     bool openExam() {
-        h->copyStaged(kExam);
-        h->copyStaged(QStringLiteral("error.png"));
-        basGlobals::AppTitle = kTitle;
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(kExam);
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return false;
-        main->show();
-        return true;
+        main = OpenStagedExam(*h, kExam);
+        return main != nullptr;
     }
 
-    // A simulated exam of the given QIDs, as the main window hands it over.
     FrmQMultSim *startExam(const QList<qint32> &qids) {
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=TRUE}");
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, QStringLiteral("TRUE"), qids);
     }
 
     QStringList counters(const QList<int> &qids) {
@@ -146,7 +101,7 @@ class TstExamReview : public QObject {
     // Opens the map, lets check look at it, then clicks question `jump` (0: Close).
     void throughMap(FrmQMultSim *w, const std::function<void(FrmMap *)> &check, int jump) {
         bool seen = false;
-        const QPointer<QTimer> poll = whenModal<FrmMap>(this, [&seen, check, jump](FrmMap *map) {
+        const QPointer<QTimer> poll = WhenModal<FrmMap>(this, [&seen, check, jump](FrmMap *map) {
             seen = true;
             check(map);
             if (ClickLabel *label = jump ? mapLabel(map, jump) : nullptr)
@@ -164,7 +119,7 @@ class TstExamReview : public QObject {
                            bool byClock = false) {
         bool seen = false;
         const QPointer<QTimer> poll =
-            whenModal<FrmResults>(this, [&seen, check](FrmResults *results) {
+            WhenModal<FrmResults>(this, [&seen, check](FrmResults *results) {
                 seen = true;
                 check(results);
                 results->Command1->click();

@@ -32,15 +32,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Tesmora Test");
 
-FrmQMultSim *openWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 bool shown(const QWidget *widget) {
     return !widget->isHidden();
 }
@@ -87,34 +78,15 @@ class TstQuestionLayouts : public QObject {
     fMain *main = nullptr;
 
     bool openExam(const QString &exam) {
-        h->copyStaged(exam);
         const QStringList content = QDir(QStringLiteral(TESMORA_STAGE_DIR))
                                         .entryList({"dd_*.png", "*.rgn", "netdiagram.png",
                                                     "lnx_perms.png", "Middle*.png", "error.png"});
-        for (const QString &file : content)
-            h->copyStaged(file);
-        basGlobals::AppTitle = kTitle;
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(exam);
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return false;
-        main->show();
-        return true;
+        main = OpenStagedExam(*h, exam, content);
+        return main != nullptr;
     }
 
     FrmQMultSim *start(const QString &sim, const QList<qint32> &qids, bool secretCheat = false) {
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=") + sim + QStringLiteral("}");
-        if (!OpenQuestionWindow(main, secretCheat))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, sim, qids, secretCheat);
     }
 
     // Finish of an exam: confirmed, the results window closed, the window in review.

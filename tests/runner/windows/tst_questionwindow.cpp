@@ -36,16 +36,6 @@ namespace {
 const QString kTitle = QStringLiteral("Tesmora Test");
 const QString kCloudName = QStringLiteral("Cloud Computing Basics Practice Exam");
 
-FrmQMultSim *openWindow() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *widget : windows) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 int firstBit(qint16 code) {
     return std::countr_zero(quint16(code));
 }
@@ -74,33 +64,13 @@ class TstQuestionWindow : public QObject {
 
     // The main window with a sample exam open, as after choosing it.
     bool openExam(const QString &exam) {
-        h->copyStaged(exam);
-        h->copyStaged(QStringLiteral("error.png"));
-        basGlobals::AppTitle = kTitle;
         basGlobals::AppTitleShort = QStringLiteral("Tesmora");
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(exam);
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return false;
-        main->show();
-        return true;
+        main = OpenStagedExam(*h, exam);
+        return main != nullptr;
     }
 
-    // The hand-over of the main window for a list of QIDs; the window is shown and its
-    // first question drawn.
     FrmQMultSim *start(const QString &sim, const QList<qint32> &qids, bool secretCheat = false) {
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=") + sim + QStringLiteral("}");
-        if (!OpenQuestionWindow(main, secretCheat))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, sim, qids, secretCheat);
     }
 
     QStringList counters(const QString &exam, const QList<int> &qids) {
@@ -151,7 +121,7 @@ private slots:
         }
         main->StartStudySession();
 
-        FrmQMultSim *w = openWindow();
+        FrmQMultSim *w = VisibleQuestionWindow();
         QVERIFY(w);
         QVERIFY(!main->isVisible());
         QCOMPARE(basGlobals::QArray.value(0), 12);
@@ -687,7 +657,7 @@ private slots:
         h->copyStaged(QStringLiteral("error.png"));
         QVERIFY(
             RunCommandLineSession(QStringLiteral("/STUDY /DB:NETWORKING.REC /SUBCAT:1,2,3,4,5")));
-        FrmQMultSim *w = openWindow();
+        FrmQMultSim *w = VisibleQuestionWindow();
         QVERIFY(w);
         QCOMPARE(w->questionCount(), 30);
         QCOMPARE(w->sessionType(), SessionType::Study);

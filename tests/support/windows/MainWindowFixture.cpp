@@ -1,7 +1,9 @@
 #include "support/windows/MainWindowFixture.h"
 
 #include "runner/windows/FrmQMultSim.h"
+#include "runner/windows/QuestionWindowLauncher.h"
 #include "startup/basGlobals.h"
+#include "support/TestHarness.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,6 +19,46 @@ std::unique_ptr<fMain> OpenMainWindow(const QString &path) {
     if (!window->OpenDB(QStringLiteral("SINGLE")))
         return nullptr;
     return window;
+}
+
+fMain *OpenStagedExam(TestHarness &h, const QString &exam, const QStringList &content) {
+    h.copyStaged(exam);
+    for (const QString &file : QStringList{QStringLiteral("error.png")} + content)
+        h.copyStaged(file);
+    basGlobals::AppTitle = QStringLiteral("Tesmora Test");
+    basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
+    basGlobals::ExamInfo.ExamInfoDbPath = h.path(exam);
+    fMain::ReadExamInfo();
+    auto *main = new fMain;
+    main->DisableLoadTimer();
+    if (!main->OpenDB(QStringLiteral("SINGLE"))) {
+        delete main;
+        return nullptr;
+    }
+    main->show();
+    return main;
+}
+
+FrmQMultSim *StartQuestionWindow(fMain *main, const QString &sim, const QList<qint32> &qids,
+                                 bool secretCheat) {
+    basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
+    basGlobals::WindowMessage = QStringLiteral("{SIM=") + sim + QStringLiteral("}");
+    if (!OpenQuestionWindow(main, secretCheat))
+        return nullptr;
+    main->hide();
+    FrmQMultSim *w = VisibleQuestionWindow();
+    if (w)
+        w->LoadTimerAction();
+    return w;
+}
+
+FrmQMultSim *VisibleQuestionWindow() {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<FrmQMultSim *>(widget);
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void DeleteSessionWindows() {
