@@ -297,9 +297,8 @@ void FrmQMultSim::buildMenus() {
                        QStringLiteral("Print &One Question"), QKeySequence(Qt::CTRL | Qt::Key_O));
     MnuPrintAll = item(MnuFile, QStringLiteral("MnuPrintAll"),
                        QStringLiteral("Print &All Questions"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    // Printing questions is not part of the program yet.
-    MnuPrintOne->setEnabled(false);
-    MnuPrintAll->setEnabled(false);
+    connect(MnuPrintOne, &QAction::triggered, this, [this] { onPrintQuestions(false); });
+    connect(MnuPrintAll, &QAction::triggered, this, [this] { onPrintQuestions(true); });
     MnuQuit = item(MnuFile, QStringLiteral("MnuQuit"), QStringLiteral("&Quit"),
                    QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(MnuQuit, &QAction::triggered, this, &FrmQMultSim::onQuit);

@@ -14,6 +14,7 @@
 
 class AdaptiveExam;
 class ClickLabel;
+class WebSimPane;
 class fMain;
 class QAction;
 class QButtonGroup;
@@ -45,7 +46,8 @@ class KeyPreview;
 // FrmQMultSimReview.cpp (review mode, the results hand-over, the review map), and the layouts
 // of the typed and picture answers: FrmQMultSimAnswerTypes.cpp (their controls and what the
 // layouts share), FrmQMultSimFibEssay.cpp (fill in the blank, essay), FrmQMultSimDragDrop.cpp
-// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot).
+// (drag and drop) and FrmQMultSimHotSpot.cpp (hot spot); FrmQMultSimWebSim.cpp shows web
+// simulation pages; FrmQMultSimPrint.cpp prints questions as an HTML report.
 class FrmQMultSim : public QMainWindow {
     Q_OBJECT
 
@@ -76,6 +78,10 @@ public:
     void LayoutChoiceQuestion(int index);
     void MarkChosenLetter(int i);
     void FillFieldsFIBEssay(int index);
+    // Web simulation questions (FrmQMultSimWebSim.cpp).
+    void FillFieldsWebSim(int index);
+    void ShowWebControl(bool show);
+    void FillWebControl(int index);
     void LayoutDragDropQuestion(int index);
     void LayoutHotSpotQuestion(int index);
     // Places the three pictures of a drag-and-drop row at y (twips) and moves y below them.
@@ -86,6 +92,8 @@ public:
     bool UpdateTimes();
     // Exams: the results hand-over into WindowMessage, then the results window.
     void ReportResults();
+    // Writes the question report (all questions or the one at position) and opens it.
+    void WriteQuestionReport(bool allQuestions, int position, bool withExtras);
     // A message box; answers 0 when it cannot be shown.
     int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
                  const QString &title);
@@ -166,6 +174,8 @@ public:
     QPushButton *CmdExit = nullptr;
     QFrame *FrameReview = nullptr;
     QPushButton *CmdYourAnswer = nullptr;
+    // The embedded browser, made when the first web simulation question is shown.
+    QWidget *wbMain = nullptr;
 
     QMenu *MnuFile = nullptr;
     QAction *MnuPrintOne = nullptr;
@@ -258,6 +268,12 @@ private:
     void loadHotSpotPicture(const SessionQuestion &question);
     void onRegionClicked(const QString &name);
 
+    // Printing questions (FrmQMultSimPrint.cpp).
+    void onPrintQuestions(bool allQuestions);
+
+    // The browser pane; null (after one message) when the browser is not installed.
+    WebSimPane *webSimPane();
+
     // Finishing (FrmQMultSimFinish.cpp).
     void onFinish();
     void onQuit();
@@ -320,4 +336,10 @@ private:
     int m_dragRowCount = -1;
     int m_dragFirstTop = 0;
     QString m_emptySlotPicture;
+
+    WebSimPane *m_webSim = nullptr;
+    bool m_webSimMissing = false;
+    bool m_webShown = false;
+    // The content controls the browser covers, with their visibility before it was shown.
+    QList<QPair<QPointer<QWidget>, bool>> m_coveredByWeb;
 };

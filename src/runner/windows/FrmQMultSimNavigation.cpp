@@ -54,6 +54,7 @@ void FrmQMultSim::ShowQuestion(int position) {
     const SessionQuestion &question = m_questions[position];
     cmdQID->setText(QStringLiteral("Q&ID ") + QString::number(question.QID));
     SetNumCaption();
+    ShowWebControl(false);
     picBack->hide();
     VScroll1->setValue(0);
     txtAnswer->hide();
@@ -64,6 +65,9 @@ void FrmQMultSim::ShowQuestion(int position) {
         case QType::MultipleAnswers:
         case QType::SingleAnswer:
             LayoutChoiceQuestion(position);
+            break;
+        case QType::WebSimulation:
+            FillFieldsWebSim(position);
             break;
         case QType::FillInBlank:
         case QType::Essay:
@@ -93,9 +97,8 @@ void FrmQMultSim::ShowQuestion(int position) {
     m_answerShown = false;
 }
 
-// Web simulations are drawn by a layout that is not part of the program yet, and a record whose
-// QID was missing has no type: the area stays empty, but the question keeps its Mark box and
-// navigation goes on.
+// A record whose QID was missing has no type: the area stays empty, but the question keeps its
+// Mark box and navigation goes on.
 void FrmQMultSim::showUnbuiltQuestionType() {
     const SessionQuestion &question = current();
     LogDebug(QStringLiteral("Question type ") + QString::number(question.QTypeID) +
