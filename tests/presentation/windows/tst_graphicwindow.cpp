@@ -33,15 +33,6 @@ QList<FrmBmp *> graphicWindows() {
     return found;
 }
 
-FrmQMultSim *questionWindow() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *widget : windows) {
-        if (auto *w = qobject_cast<FrmQMultSim *>(widget); w && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The databases sample exam: question 2 refers to the exhibit "db_tables".
@@ -52,7 +43,11 @@ class TstGraphicWindow : public QObject {
 
     // A study session of question 2 (whose exhibit reference is set first when given).
     FrmQMultSim *start(const QString &reference = QString()) {
-        const QString exam = h->copyStaged(QStringLiteral("databases.rec"));
+        main = OpenStagedExam(*h, QStringLiteral("databases.rec"));
+        if (!main)
+            return nullptr;
+        main->setWindowIcon(QIcon(QPixmap(16, 16)));
+        const QString exam = h->path(QStringLiteral("databases.rec"));
         if (!reference.isEmpty()) {
             const QString error =
                 runSql(exam, QStringLiteral("UPDATE tblQuestions SET Bitmap = '") +
@@ -60,24 +55,7 @@ class TstGraphicWindow : public QObject {
             if (!error.isEmpty())
                 qFatal("fixture: %s", qPrintable(error));
         }
-        basGlobals::AppTitle = QStringLiteral("Tesmora Test");
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = exam;
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        main->setWindowIcon(QIcon(QPixmap(16, 16)));
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
-            return nullptr;
-        basGlobals::QArray = {1, 2};
-        basGlobals::WindowMessage = QStringLiteral("{SIM=FALSE}");
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = questionWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, QStringLiteral("FALSE"), {2});
     }
 
     void writePicture(int width, int height) {

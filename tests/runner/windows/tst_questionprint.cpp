@@ -26,15 +26,6 @@ const QString kTitle = QStringLiteral("Tesmora Test");
 const QString kAsk = QStringLiteral("Do you want to print the question(s) with correct answers "
                                     "marked, notes and explanations?");
 
-FrmQMultSim *openWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TstQuestionPrint : public QObject {
@@ -45,25 +36,13 @@ class TstQuestionPrint : public QObject {
     // A study session of the networking sample: QID 43 single answer (D right), QID 44 fill
     // in the blank, QID 5 single answer with a note.
     FrmQMultSim *start() {
-        h->copyStaged(QStringLiteral("networking.rec"));
-        basGlobals::AppTitle = kTitle;
         basGlobals::AppTitleShort = QStringLiteral("Tesmora");
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(QStringLiteral("networking.rec"));
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
+        main = OpenStagedExam(*h, QStringLiteral("networking.rec"));
+        if (!main)
             return nullptr;
-        basGlobals::QArray = {3, 43, 44, 5};
-        basGlobals::WindowMessage = QStringLiteral("{SIM=FALSE}");
         PutSetting(QStringLiteral("Prompt"), QStringLiteral("FALSE"));
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openWindow();
+        FrmQMultSim *w = StartQuestionWindow(main, QStringLiteral("FALSE"), {43, 44, 5});
         if (w) {
-            w->LoadTimerAction();
             // Menu shortcuts reach an active window only.
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w))

@@ -35,15 +35,6 @@ const QString kTitle = QStringLiteral("Tesmora Test");
 const QString kMissing = QStringLiteral(
     "Web simulation questions need the embedded browser component, which is not installed.");
 
-FrmQMultSim *openWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 bool shown(const QWidget *widget) {
     return widget && !widget->isHidden();
 }
@@ -84,27 +75,13 @@ class TstWebSim : public QObject {
     // The networking sample: QID 43 single answer, QID 42 and 45 web simulations, QID 44 fill
     // in the blank.
     FrmQMultSim *start(const QString &sim, const QList<qint32> &qids) {
-        h->copyStaged(QStringLiteral("networking.rec"));
-        h->copyStaged(QStringLiteral("websim/subnet_lab.htm"));
-        h->copyStaged(QStringLiteral("websim/ports_lab.htm"));
-        basGlobals::AppTitle = kTitle;
-        basGlobals::BlankLine = QStringLiteral("\r\n\r\n");
-        basGlobals::ExamInfo.ExamInfoDbPath = h->path(QStringLiteral("networking.rec"));
-        fMain::ReadExamInfo();
-        main = new fMain;
-        main->DisableLoadTimer();
-        if (!main->OpenDB(QStringLiteral("SINGLE")))
+        main = OpenStagedExam(
+            *h, QStringLiteral("networking.rec"),
+            {QStringLiteral("websim/subnet_lab.htm"), QStringLiteral("websim/ports_lab.htm")});
+        if (!main)
             return nullptr;
-        basGlobals::QArray = QList<qint32>{qint32(qids.size())} + qids;
-        basGlobals::WindowMessage = QStringLiteral("{SIM=") + sim + QStringLiteral("}");
         PutSetting(QStringLiteral("Prompt"), QStringLiteral("FALSE"));
-        if (!OpenQuestionWindow(main, false))
-            return nullptr;
-        main->hide();
-        FrmQMultSim *w = openWindow();
-        if (w)
-            w->LoadTimerAction();
-        return w;
+        return StartQuestionWindow(main, sim, qids);
     }
 
 private slots:
