@@ -7,6 +7,7 @@
 #include "storage/ParameterString.h"
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 #include "support/windows/MainWindowFixture.h"
 
@@ -36,30 +37,12 @@ const QString kExam = QStringLiteral("networking.rec");
 // The clock double's moment: 2026-01-15 13:23:45.
 const QString kStamp = QStringLiteral(" - Question Report 1-15-2026  13.23.45.htm");
 
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
-
-FrmQMultSim *openQuestionWindow() {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<FrmQMultSim *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TstResultsWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHarness> h;
     std::unique_ptr<fMain> main;
-    RecordingSink sink;
 
     bool openExam() {
         h->copyStaged(kExam);
@@ -129,12 +112,8 @@ class TstResultsWindow : public QObject {
     }
 
 private slots:
-    void init() {
-        h = std::make_unique<TestHarness>();
-        sink.lines.clear();
-    }
+    void init() { h = std::make_unique<TestHarness>(); }
     void cleanup() {
-        setDebugLogSink(nullptr);
         // The main window goes with the session windows.
         main.release();
         DeleteSessionWindows();
@@ -149,7 +128,7 @@ private slots:
         const QStringList before = queryColumn(h->path(kExam), sums).value(0).split(u'/');
         main->OptType[1]->click();
         main->CmdStart->click();
-        FrmQMultSim *w = openQuestionWindow();
+        FrmQMultSim *w = VisibleQuestionWindow();
         QVERIFY(w);
         w->LoadTimerAction();
         const int count = w->questionCount();
@@ -222,7 +201,7 @@ private slots:
         // Exit writes the counters: five asked (the fifth shown blank), the right ones right.
         h->messages->answers = {MsgAnswer::Yes};
         w->CmdExit->click();
-        QTRY_VERIFY(!openQuestionWindow());
+        QTRY_VERIFY(!VisibleQuestionWindow());
         const QStringList after = queryColumn(h->path(kExam), sums).value(0).split(u'/');
         QCOMPARE(after.value(0).toInt() - before.value(0).toInt(), 5);
         QCOMPARE(after.value(1).toInt() - before.value(1).toInt(), right.size());
@@ -293,8 +272,7 @@ private slots:
 
     void reportTalliesOnceAndEscapes() {
         QVERIFY(openExam());
-        basGlobals::DebugEnabled = true;
-        setDebugLogSink(&sink);
+        LogRecorder log;
         basGlobals::ExamInfo.ExamInfoName = QStringLiteral("Nets & <Labs>: 1");
         auto w = results(QStringLiteral("{TYPE=4}{NUMQ=2}{NUMCORRECT=1}{PERCENTSCORE=500}"
                                         "{GR1=Y}{QID1=1}{GR2=N}{QID2=2}"));
@@ -310,10 +288,10 @@ private slots:
         QCOMPARE(w->lblStat->text(), QString());
         QVERIFY(!QApplication::overrideCursor());
 
-        const qsizetype added = sink.lines.filter(QStringLiteral("Added Subcat")).size();
+        const qsizetype added = log.texts().filter(QStringLiteral("Added Subcat")).size();
         QCOMPARE(added, 9); // the exam's nine subcategories
         w->CmdPrint->click();
-        QCOMPARE(sink.lines.filter(QStringLiteral("Added Subcat")).size(), added);
+        QCOMPARE(log.texts().filter(QStringLiteral("Added Subcat")).size(), added);
         QCOMPARE(h->shell->opened, (QStringList{path, path}));
         QCOMPARE(QDir(h->path(QStringLiteral("Reports"))).entryList(QDir::Files).size(), 1);
         QVERIFY(h->messages->shown.isEmpty());
