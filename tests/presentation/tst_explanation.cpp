@@ -4,21 +4,13 @@
 #include "runner/ResultPrompt.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
 #include <QTest>
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        // Drop the time stamp and the line end.
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 // Links as "caption|url", so that tables stay readable.
 QStringList describeLinks(const QList<ExplanationWebLink> &links) {
@@ -109,17 +101,14 @@ private slots:
         QFETCH(QString, web);
         QFETCH(QStringList, links);
         QFETCH(QStringList, logged);
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         const QStringList found = describeLinks(ExplanationWebLinks(inFolder(web)));
         basGlobals::DebugEnabled = false;
-        setDebugLogSink(nullptr);
         for (QString &link : links)
             link = inFolder(link);
         QCOMPARE(found, links);
         QStringList notShown;
-        for (const QString &line : std::as_const(sink.lines)) {
+        for (const QString &line : sink.texts()) {
             if (line.startsWith(QStringLiteral("Not displaying")))
                 notShown << line;
         }

@@ -6,6 +6,7 @@
 #include "storage/ExamDatabase.h"
 #include "storage/ExamValues.h"
 #include "support/ExamFixture.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
@@ -14,14 +15,6 @@
 using platform::MsgIcon;
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 // Groups 1 "C - Routing" (QIDs 1, 2), 2 "E - Final" (1), 3 "@Book@Chapter & <One>" (3),
 // 4 "Empty" (none); QID 4 belongs to no group.
@@ -47,7 +40,7 @@ const QString kHandOver = QStringLiteral("{TYPE=4}{NUMQ=4}{NUMCORRECT=2}{PERCENT
 class TstResults : public QObject {
     Q_OBJECT
     std::unique_ptr<TestHarness> h;
-    RecordingSink sink;
+    std::unique_ptr<LogRecorder> sink;
     ExamDatabase db;
     ExamTableCursor groups;
 
@@ -65,14 +58,12 @@ class TstResults : public QObject {
 private slots:
     void init() {
         h = std::make_unique<TestHarness>();
-        sink.lines.clear();
-        basGlobals::DebugEnabled = true;
-        setDebugLogSink(&sink);
+        sink = std::make_unique<LogRecorder>();
     }
     void cleanup() {
         groups.close();
         db.close();
-        setDebugLogSink(nullptr);
+        sink.reset();
         h.reset();
     }
 
@@ -106,7 +97,7 @@ private slots:
                              read.requiredScore}),
                  figures);
         QCOMPARE(ResultsVerdict(read.yourScore, read.requiredScore), verdict);
-        QCOMPARE(sink.lines.contains(QStringLiteral("Major Error!")), figures.first() == -1);
+        QCOMPARE(sink->has(QStringLiteral("Major Error!")), figures.first() == -1);
     }
 
     void gauge_data() {
@@ -142,15 +133,15 @@ private slots:
                  (QList<ResultQuestion>{{1, true}, {2, false}, {3, false}, {4, true}}));
         QCOMPARE(status, (QStringList{"Analyzing: Routing", "Analyzing: Final",
                                       "Analyzing: Chapter & <One>", "Analyzing: Empty", ""}));
-        QVERIFY(sink.lines.contains(QStringLiteral("Added Subcat Routing to array.")));
+        QVERIFY(sink->has(QStringLiteral("Added Subcat Routing to array.")));
         QCOMPARE(DbLong(groups.value(QStringLiteral("GroupID"))), 1); // back on the first row
 
-        sink.lines.clear();
+        sink->clear();
         QCOMPARE(tally.BuildSimTestResults(),
                  QStringLiteral("{CatCount=4}{SimTestResults=Y}{GC1=Routing}{GR1=1}{GW1=1}"
                                 "{GC2=Final}{GR2=1}{GW2=0}{GC3=Chapter & <One>}{GR3=0}{GW3=1}"
                                 "{GC4=Empty}{GR4=0}{GW4=0}"));
-        QCOMPARE(sink.lines.mid(0, 2), (QStringList{"Routing\r\n  Right - 1", "  Wrong - 1"}));
+        QCOMPARE(sink->texts().mid(0, 2), (QStringList{"Routing\r\n  Right - 1", "  Wrong - 1"}));
 
         // Again from empty tables: the same figures, not doubled.
         QVERIFY(tally.Run(groups, db, kHandOver));

@@ -3,19 +3,12 @@
 #include "runner/ReviewMap.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QTest>
 
 namespace {
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 // A question at QID qid: type, correct code, the user's code and whether it was evaluated.
 SessionQuestion question(qint32 qid, qint16 type, qint16 correct, qint16 user, bool answered,
@@ -90,14 +83,12 @@ private slots:
     }
 
     void otherSessionTypesScoreZero() {
-        RecordingSink sink;
-        basGlobals::DebugEnabled = true;
-        setDebugLogSink(&sink);
+        LogRecorder sink;
         SessionTally tally;
         const QString handOver = BuildResultsHandOver(tally, exam(2, 2), 2, SessionType::Study);
         QVERIFY(
             handOver.startsWith(QStringLiteral("{TYPE=8}{NUMQ=2}{NUMCORRECT=2}{PERCENTSCORE=0}")));
-        QVERIFY(sink.lines.contains(QStringLiteral("Error determining test type 8")));
+        QVERIFY(sink.has(QStringLiteral("Error determining test type 8")));
     }
 
     // The lists after the hand-over hold what evaluation put there plus the state at the end.

@@ -10,6 +10,7 @@
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
 #include "support/ExamFixture.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 #include "support/windows/MainWindowFixture.h"
 
@@ -105,15 +106,6 @@ Seen look(fExplanation *w) {
     seen.position = w->pos() - w->screen()->geometry().topLeft();
     return seen;
 }
-
-struct RecordingSink : DebugLogSink {
-    QStringList lines;
-    void appendLine(const QString &line, bool) override {
-        // Drop the time stamp and the line end.
-        lines << line.mid(line.indexOf(QStringLiteral(":  ")) + 3).chopped(2);
-    }
-    bool logToFile() const override { return false; }
-};
 
 void hover(QWidget *widget) {
     const QPointF at(2, 2);
@@ -385,14 +377,11 @@ private slots:
         QImage wide(700, 40, QImage::Format_RGB32);
         wide.fill(Qt::darkCyan);
         QVERIFY(wide.save(h->path(QStringLiteral("wide.png"))));
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         auto w = openDirect(QStringLiteral(R"(Text\\\wide.png\\\)"));
         basGlobals::DebugEnabled = false;
-        setDebugLogSink(nullptr);
-        QVERIFY(sink.lines.contains(QStringLiteral("Putting pic at X-120  Y-") +
-                                    QString::number(pixelsToTwips(w->pic.at(0)->y()))));
+        QVERIFY(sink.has(QStringLiteral("Putting pic at X-120  Y-") +
+                         QString::number(pixelsToTwips(w->pic.at(0)->y()))));
         QVERIFY(w->pic.at(0)->y() > w->labelsInUse().at(0)->geometry().bottom());
         // 700 pixels are 10500 twips: the window is the picture's width + 1000 wide.
         QCOMPARE(pixelsToTwips(w->width()), pixelsToTwips(twipsToPixels(11500)));
@@ -466,14 +455,11 @@ private slots:
         QCOMPARE(w->sb->currentMessage(), QString());
 
         // A click on the window's background is logged with its place in twips.
-        RecordingSink sink;
-        setDebugLogSink(&sink);
-        basGlobals::DebugEnabled = true;
+        LogRecorder sink;
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(2, 3));
         QTest::mouseClick(w->picHuge, Qt::LeftButton, {}, QPoint(w->picHuge->width() - 2, 2));
         basGlobals::DebugEnabled = false;
-        setDebugLogSink(nullptr);
-        QCOMPARE(sink.lines, QStringList{"X-30  Y-45"});
+        QCOMPARE(sink.texts(), QStringList{"X-30  Y-45"});
 
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
