@@ -65,21 +65,21 @@ constexpr int kMaxDepth = 100;
 // Whole numbers up to 18 digits fit a 64-bit value with room for a sign.
 constexpr int kMaxDigits = 18;
 
-struct FunctionSpec {
+struct FunctionSignature {
     const char *name;
     int minArguments;
     int maxArguments;
 };
 
-constexpr FunctionSpec kFunctions[] = {
+constexpr FunctionSignature kFunctions[] = {
     {"INSTR", 2, 3}, {"LEN", 1, 1},   {"UCASE", 1, 1}, {"LCASE", 1, 1}, {"TRIM", 1, 1},
     {"LTRIM", 1, 1}, {"RTRIM", 1, 1}, {"LEFT", 2, 2},  {"RIGHT", 2, 2}, {"MID", 2, 3},
 };
 
-const FunctionSpec *findFunction(const QString &name) {
-    for (const FunctionSpec &spec : kFunctions) {
-        if (name == QLatin1String(spec.name))
-            return &spec;
+const FunctionSignature *findFunction(const QString &name) {
+    for (const FunctionSignature &signature : kFunctions) {
+        if (name == QLatin1String(signature.name))
+            return &signature;
     }
     return nullptr;
 }
@@ -381,13 +381,13 @@ private:
         }
         if (isOperatorWord(token.text))
             return fail(Err::Syntax, token.position);
-        const FunctionSpec *spec = findFunction(token.text);
+        const FunctionSignature *signature = findFunction(token.text);
         advance();
         if (current().kind != Tok::LParen) {
-            return spec ? fail(Err::WrongArgumentCount, token.position, token.text)
-                        : fail(Err::Undefined, token.position, token.text);
+            return signature ? fail(Err::WrongArgumentCount, token.position, token.text)
+                             : fail(Err::Undefined, token.position, token.text);
         }
-        if (!spec)
+        if (!signature)
             return fail(Err::TypeMismatch, token.position, token.text);
         if (!enter(current().position))
             return -1;
@@ -412,7 +412,7 @@ private:
             return fail(Err::ExpectedParenthesis, current().position);
         advance();
         const int count = int(node.operands.size());
-        if (count < spec->minArguments || count > spec->maxArguments)
+        if (count < signature->minArguments || count > signature->maxArguments)
             return fail(Err::WrongArgumentCount, token.position, token.text);
         return add(std::move(node));
     }
