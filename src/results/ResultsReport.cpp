@@ -1,8 +1,10 @@
 #include "results/ResultsReport.h"
 
+#include "documents/Launcher.h"
 #include "mainwindow/SubcategoryNames.h"
 #include "platform/FileNames.h"
 #include "platform/Services.h"
+#include "startup/basGlobals.h"
 #include "storage/VbNumber.h"
 
 #include <QDir>
@@ -167,4 +169,14 @@ bool WriteReportFile(const QString &path, const QString &html, QString *error) {
         return false;
     }
     return true;
+}
+
+QString OpenReportFile(const QString &path) {
+    QString error;
+    qint16 number = 0;
+    if (LaunchDoc(path, &error, &number, QStringLiteral("Reports")))
+        return QString();
+    return QStringLiteral("Error launching report: ") + QDir::toNativeSeparators(path) +
+           QLatin1Char('.') + basGlobals::BlankLine + error + QStringLiteral(" (") +
+           QString::number(number) + QLatin1Char(')');
 }

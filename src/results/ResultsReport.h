@@ -55,3 +55,7 @@ QString ResultsReportHtml(const ResultsReportInput &input, const QString &dateTe
 // Writes html and a line break to path, replacing any old file only once the new one is
 // complete. False with *error (the reason) on failure.
 bool WriteReportFile(const QString &path, const QString &html, QString *error = nullptr);
+// Opens a written report through the launcher (link class "Reports"). Empty when it opened,
+// else the message for the user: "Error launching report: " + path + "." + blank line + the
+// launcher's text + " (" + its number + ")".
+QString OpenReportFile(const QString &path);

@@ -1,6 +1,5 @@
 #include "results/windows/FrmResults.h"
 
-#include "documents/Launcher.h"
 #include "documents/windows/HelpKey.h"
 #include "mainwindow/ExamOpening.h"
 #include "platform/Services.h"
@@ -242,15 +241,10 @@ void FrmResults::WriteResultsReport() {
                          basGlobals::AppTitle);
         return;
     }
-    QString launchError;
-    qint16 launchNumber = 0;
-    if (!LaunchDoc(path, &launchError, &launchNumber, QStringLiteral("Reports"))) {
+    if (const QString failure = OpenReportFile(path); !failure.isEmpty()) {
         busy.reset();
-        platform::msgBox(QStringLiteral("Error launching report: ") +
-                             QDir::toNativeSeparators(path) + QLatin1Char('.') +
-                             basGlobals::BlankLine + launchError + QStringLiteral(" (") +
-                             QString::number(launchNumber) + QLatin1Char(')'),
-                         platform::MsgIcon::None, platform::MsgButtons::OK, basGlobals::AppTitle);
+        platform::msgBox(failure, platform::MsgIcon::None, platform::MsgButtons::OK,
+                         basGlobals::AppTitle);
     }
     setStatusText(QString());
 }

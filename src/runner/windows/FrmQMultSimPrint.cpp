@@ -2,7 +2,6 @@
 // browser, where the user prints.
 #include "runner/windows/FrmQMultSim.h"
 
-#include "documents/Launcher.h"
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
 #include "presentation/QuestionReport.h"
@@ -51,15 +50,10 @@ void FrmQMultSim::WriteQuestionReport(bool allQuestions, int position, bool with
         MnuPrintAll->setVisible(true);
         return;
     }
-    QString launchError;
-    qint16 launchNumber = 0;
-    if (!LaunchDoc(path, &launchError, &launchNumber, QStringLiteral("Reports"))) {
+    if (const QString failure = OpenReportFile(path); !failure.isEmpty()) {
         busy.reset();
-        platform::msgBox(QStringLiteral("Error launching report: ") +
-                             QDir::toNativeSeparators(path) + QLatin1Char('.') +
-                             basGlobals::BlankLine + launchError + QStringLiteral(" (") +
-                             QString::number(launchNumber) + QLatin1Char(')'),
-                         platform::MsgIcon::None, platform::MsgButtons::OK, basGlobals::AppTitle);
+        platform::msgBox(failure, platform::MsgIcon::None, platform::MsgButtons::OK,
+                         basGlobals::AppTitle);
     }
     busy.reset();
     MnuPrintAll->setVisible(true);
