@@ -172,7 +172,10 @@ def badge(d, x, y, s):
 def item_tile(name, text, fill=LIGHTBLUE, outline=BLUE):
     # Items are as wide as the empty slot (120 px), so a dropped item fits the slot.
     img, d = new(120, 40)
-    rbox(d, (1, 1, 118, 38), fill, outline, text, font(14, True), BLACK)
+    size = 14
+    while size > 9 and text_size(d, text, font(size, True))[0] > 110:
+        size -= 1  # a long name takes a smaller type rather than running past the edges
+    rbox(d, (1, 1, 118, 38), fill, outline, text, font(size, True), BLACK)
     save(img, name)
 
 
