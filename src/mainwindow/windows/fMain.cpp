@@ -27,6 +27,7 @@
 using platform::twipsToPixels;
 
 using platform::designFont;
+using platform::menuItem;
 using platform::namedAccessible;
 using platform::twips;
 
@@ -221,14 +222,6 @@ void fMain::buildControls() {
 
 void fMain::buildMenus() {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &name, const QString &caption,
-                       const QKeySequence &keys = {}) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(name);
-        if (!keys.isEmpty())
-            action->setShortcut(keys);
-        return action;
-    };
     auto menu = [bar](const QString &name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);
@@ -236,25 +229,26 @@ void fMain::buildMenus() {
     };
 
     mnuFile = menu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    mnuChangeExam = item(mnuFile, QStringLiteral("mnuChangeExam"), QStringLiteral("&Change Exam"));
+    mnuChangeExam =
+        menuItem(mnuFile, QStringLiteral("mnuChangeExam"), QStringLiteral("&Change Exam"));
     connect(mnuChangeExam, &QAction::triggered, this, &fMain::onChangeExam);
     mnuFile->addSeparator();
     mnuExportNotes =
-        item(mnuFile, QStringLiteral("mnuExportNotes"), QStringLiteral("&Export Notes"));
+        menuItem(mnuFile, QStringLiteral("mnuExportNotes"), QStringLiteral("&Export Notes"));
     mnuFile->addSeparator();
-    mnuExit = item(mnuFile, QStringLiteral("mnuExit"), QStringLiteral("E&xit"),
-                   QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuExit = menuItem(mnuFile, QStringLiteral("mnuExit"), QStringLiteral("E&xit"),
+                       QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuExit, &QAction::triggered, this, &fMain::onExit);
 
     mnuStart = menu(QStringLiteral("mnuStart"), QStringLiteral("S&tart"));
     mnuStudySession =
-        item(mnuStart, QStringLiteral("mnuStudySession"), QStringLiteral("&Study Session"));
+        menuItem(mnuStart, QStringLiteral("mnuStudySession"), QStringLiteral("&Study Session"));
     mnuSimulatedExam =
-        item(mnuStart, QStringLiteral("mnuSimulatedExam"), QStringLiteral("Simulated Ex&am"));
+        menuItem(mnuStart, QStringLiteral("mnuSimulatedExam"), QStringLiteral("Simulated Ex&am"));
     mnuAdaptiveExam =
-        item(mnuStart, QStringLiteral("mnuAdaptiveExam"), QStringLiteral("&Adaptive Exam"));
-    mnuSkillsAssessment =
-        item(mnuStart, QStringLiteral("mnuSkillsAssessment"), QStringLiteral("Ski&lls Assessment"));
+        menuItem(mnuStart, QStringLiteral("mnuAdaptiveExam"), QStringLiteral("&Adaptive Exam"));
+    mnuSkillsAssessment = menuItem(mnuStart, QStringLiteral("mnuSkillsAssessment"),
+                                   QStringLiteral("Ski&lls Assessment"));
     connect(mnuStudySession, &QAction::triggered, this, &fMain::StartStudySession);
     connect(mnuSimulatedExam, &QAction::triggered, this, &fMain::StartSimulatedExam);
     connect(mnuSkillsAssessment, &QAction::triggered, this, &fMain::StartSkillsAssessment);
@@ -262,19 +256,19 @@ void fMain::buildMenus() {
     connect(mnuStart, &QMenu::aboutToShow, this, &fMain::onStartMenuAboutToShow);
 
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
-    mnuHistoricalAnalysis = item(mnuHistory, QStringLiteral("mnuHistoricalAnalysis"),
-                                 QStringLiteral("Histo&rical Analysis"));
+    mnuHistoricalAnalysis = menuItem(mnuHistory, QStringLiteral("mnuHistoricalAnalysis"),
+                                     QStringLiteral("Histo&rical Analysis"));
     mnuClearHistory =
-        item(mnuHistory, QStringLiteral("mnuClearHistory"), QStringLiteral("&Clear History"));
+        menuItem(mnuHistory, QStringLiteral("mnuClearHistory"), QStringLiteral("&Clear History"));
 
     mnuView = menu(QStringLiteral("mnuView"), QStringLiteral("&View"));
-    mnuOptions = item(mnuView, QStringLiteral("mnuOptions"), QStringLiteral("&Options"),
-                      QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuOptions = menuItem(mnuView, QStringLiteral("mnuOptions"), QStringLiteral("&Options"),
+                          QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuViewSeparator = mnuView->addSeparator();
     mnuViewSeparator->setObjectName(QStringLiteral("MnuViewSep"));
     mnuViewSeparator->setVisible(false);
     for (int i = 0; i < 8; ++i) {
-        QAction *doc = item(mnuView, QStringLiteral("MnuViewTxt(%1)").arg(i), QString());
+        QAction *doc = menuItem(mnuView, QStringLiteral("MnuViewTxt(%1)").arg(i), QString());
         doc->setVisible(false);
         mnuViewDocs << doc;
     }
@@ -287,17 +281,17 @@ void fMain::buildMenus() {
     mnuInstall = menu(QStringLiteral("mnuInstall"), QStringLiteral("&Install"));
     mnuSkillCheck = menu(QStringLiteral("MnuSkillcheck"), QStringLiteral("S&kill Check"));
     mnuSkillCheckStart =
-        item(mnuSkillCheck, QStringLiteral("mnuSkillCheckStart"), QStringLiteral("&Start"));
+        menuItem(mnuSkillCheck, QStringLiteral("mnuSkillCheckStart"), QStringLiteral("&Start"));
     for (QMenu *m : {mnuLabs, mnuSims, mnuMenu3, mnuMenu4, mnuInstall, mnuSkillCheck})
         m->menuAction()->setVisible(false);
     connectExtensionMenus();
 
     mnuHelp = menu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    mnuContents = item(mnuHelp, QStringLiteral("mnuContents"), QStringLiteral("Contents"));
+    mnuContents = menuItem(mnuHelp, QStringLiteral("mnuContents"), QStringLiteral("Contents"));
     connect(mnuContents, &QAction::triggered, this, [] { OpenHelpContents(); });
     mnuHelp->addSeparator();
-    mnuAbout = item(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("&About"),
-                    QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuAbout = menuItem(mnuHelp, QStringLiteral("mnuAbout"), QStringLiteral("&About"),
+                        QKeySequence(Qt::CTRL | Qt::Key_A));
 
     connect(mnuOptions, &QAction::triggered, this, [this] { ShowOptionsDialog(this); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { ShowOptionsDialog(this); });

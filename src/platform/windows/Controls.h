@@ -3,6 +3,8 @@
 #include "platform/Twips.h"
 
 #include <QFont>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -42,6 +44,16 @@ inline QPushButton *pushButton(QWidget *parent, const QString &name, const QStri
     b->setGeometry(geometry);
     b->setAutoDefault(autoDefault);
     return b;
+}
+
+// A menu command with its control name and, when given, its shortcut.
+inline QAction *menuItem(QMenu *menu, const QString &name, const QString &caption,
+                         const QKeySequence &keys = {}) {
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!keys.isEmpty())
+        action->setShortcut(keys);
+    return action;
 }
 
 } // namespace platform

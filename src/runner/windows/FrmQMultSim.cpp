@@ -44,6 +44,7 @@
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
+using platform::menuItem;
 using platform::named;
 using platform::twips;
 
@@ -284,41 +285,35 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
 
 void FrmQMultSim::buildMenus() {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const QString &name, const QString &caption,
-                       const QKeySequence &keys = {}) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(name);
-        if (!keys.isEmpty())
-            action->setShortcut(keys);
-        return action;
-    };
     MnuFile = named(bar->addMenu(QStringLiteral("&File")), QStringLiteral("MnuFile"));
-    MnuPrintOne = item(MnuFile, QStringLiteral("MnuPrintOne"),
-                       QStringLiteral("Print &One Question"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    MnuPrintAll = item(MnuFile, QStringLiteral("MnuPrintAll"),
-                       QStringLiteral("Print &All Questions"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnuPrintOne =
+        menuItem(MnuFile, QStringLiteral("MnuPrintOne"), QStringLiteral("Print &One Question"),
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnuPrintAll =
+        menuItem(MnuFile, QStringLiteral("MnuPrintAll"), QStringLiteral("Print &All Questions"),
+                 QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(MnuPrintOne, &QAction::triggered, this, [this] { onPrintQuestions(false); });
     connect(MnuPrintAll, &QAction::triggered, this, [this] { onPrintQuestions(true); });
-    MnuQuit = item(MnuFile, QStringLiteral("MnuQuit"), QStringLiteral("&Quit"),
-                   QKeySequence(Qt::CTRL | Qt::Key_Q));
+    MnuQuit = menuItem(MnuFile, QStringLiteral("MnuQuit"), QStringLiteral("&Quit"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(MnuQuit, &QAction::triggered, this, &FrmQMultSim::onQuit);
 
     MnuView = named(bar->addMenu(QStringLiteral("&View")), QStringLiteral("MnuView"));
-    MnuRefresh = item(MnuView, QStringLiteral("MnuRefresh"), QStringLiteral("&Refresh"),
-                      QKeySequence(Qt::Key_F5));
+    MnuRefresh = menuItem(MnuView, QStringLiteral("MnuRefresh"), QStringLiteral("&Refresh"),
+                          QKeySequence(Qt::Key_F5));
     connect(MnuRefresh, &QAction::triggered, this, &FrmQMultSim::onRefresh);
 
     MnuOptions = named(bar->addMenu(QStringLiteral("&Options")), QStringLiteral("MnuOptions"));
-    MnuShowResults = item(MnuOptions, QStringLiteral("MnuShowResults"),
-                          QStringLiteral("&Show Results for Each Question"));
-    MnuNoResults = item(MnuOptions, QStringLiteral("MnuNoResults"),
-                        QStringLiteral("&Don't Show Results for Each Question"));
+    MnuShowResults = menuItem(MnuOptions, QStringLiteral("MnuShowResults"),
+                              QStringLiteral("&Show Results for Each Question"));
+    MnuNoResults = menuItem(MnuOptions, QStringLiteral("MnuNoResults"),
+                            QStringLiteral("&Don't Show Results for Each Question"));
     MnuShowResults->setCheckable(true);
     MnuNoResults->setCheckable(true);
     MnuResultsSeparator = MnuOptions->addSeparator();
     MnuResultsSeparator->setObjectName(QStringLiteral("MnuResultsSeparator"));
     MnuChangeFont =
-        item(MnuOptions, QStringLiteral("MnuChangeFont"), QStringLiteral("&Change Font"));
+        menuItem(MnuOptions, QStringLiteral("MnuChangeFont"), QStringLiteral("&Change Font"));
     connect(MnuOptions, &QMenu::aboutToShow, this, &FrmQMultSim::onOptionsMenuAboutToShow);
     connect(MnuShowResults, &QAction::triggered, this,
             [] { PutSetting(QStringLiteral("Prompt"), QStringLiteral("TRUE")); });
