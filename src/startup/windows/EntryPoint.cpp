@@ -13,9 +13,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -90,17 +87,6 @@ bool RunCommandLineSession(const QString &upperText) {
     return main->ShowQuestionWindow();
 }
 
-void PrepareEmbeddedBrowser() {
-    // The browser of web simulation questions is loaded later, from a plugin; it shares the
-    // application's graphics contexts only when asked before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#ifdef Q_OS_UNIX
-    // The browser engine refuses to start its sandbox for the super-user.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-}
-
 int RunTesmora(int argc, char **argv) {
     if (!hasDisplay()) {
         std::fputs("tesmora2: no display found: start it inside a desktop session "
@@ -108,7 +94,9 @@ int RunTesmora(int argc, char **argv) {
                    stderr);
         return 1;
     }
-    PrepareEmbeddedBrowser();
+    // Nothing graphical is asked for before the application object: no shared OpenGL contexts,
+    // which would load the OpenGL driver at every start. The browser of web simulation
+    // questions readies itself when its plugin loads.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tesmora2"));
     platform::installGuiServices();

@@ -6,10 +6,6 @@
 // run from the argument text.
 int RunTesmora(int argc, char **argv);
 
-// What the embedded browser (loaded later from a plugin) needs before the application object
-// is made: shared graphics contexts, and no sandbox when running as the super-user.
-void PrepareEmbeddedBrowser();
-
 // The last-resort box of the start-up path.
 void StartupErrorBox(int number, const QString &source, const QString &description);
 
