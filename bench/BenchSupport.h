@@ -15,37 +15,37 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <map>
 
 namespace bench {
 
-// A synthetic exam (tools/rectool's generator) written once per program run and kept in a
-// temporary folder; adjust changes the source before it is written. The same arguments give
-// the same file.
-inline QString syntheticExam(int questions, int groups,
+// A synthetic exam (tools/rectool's generator) written once per program run under name and
+// kept in a temporary folder; adjust changes the source before it is written.
+inline QString syntheticExam(const QString &name, int questions, int groups,
                              const std::function<void(ExamSource &)> &adjust = {}) {
     static QTemporaryDir dir;
-    static std::map<std::pair<int, int>, QString> written;
-    const auto key = std::make_pair(questions, groups);
-    const auto found = written.find(key);
-    if (found != written.end() && !adjust)
-        return found->second;
+    static QMap<QString, QString> written;
+    if (written.contains(name))
+        return written.value(name);
     ExamSource source = synthesizeExam({questions, groups, 1});
     if (adjust)
         adjust(source);
-    static int serial = 0;
-    const QString path =
-        dir.filePath(QStringLiteral("synth-%1-%2-%3.rec").arg(questions).arg(groups).arg(++serial));
+    const QString path = dir.filePath(name + QStringLiteral(".rec"));
     QString error;
     if (!writeExamFile(source, path, &error))
         qFatal("cannot write the exam %s: %s", qPrintable(path), qPrintable(error));
-    if (!adjust)
-        written[key] = path;
+    written.insert(name, path);
     return path;
+}
+
+// The synthetic exam of rectool's "synth" with these sizes.
+inline QString syntheticExam(int questions, int groups) {
+    return syntheticExam(QStringLiteral("synth-%1-%2").arg(questions).arg(groups), questions,
+                         groups);
 }
 
 // Copies every staged file of the build's program folder (exams, pictures, pages) into the
