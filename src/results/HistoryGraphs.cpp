@@ -125,6 +125,10 @@ bool SumHistoryCounters(const ExamDatabase &db, const QList<qint32> &list, Histo
     ExamTableCursor questions = db.openTable(QStringLiteral("tblQuestions"), &failure);
     if (!failure.isSet())
         questions.setIndex(QStringLiteral("PrimaryKey"), &failure);
+    // The sums need two counters of each question, not its texts.
+    if (!failure.isSet())
+        questions.selectColumns({QStringLiteral("TimesRight"), QStringLiteral("TimesAsked")},
+                                &failure);
     qint64 right = 0;
     qint64 asked = 0;
     const qint32 count = list.isEmpty() ? 0 : std::clamp<qint32>(list.first(), 0, list.size() - 1);
