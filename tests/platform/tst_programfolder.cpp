@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QStringList>("executableFiles");
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QStringList>("installed");
-        QTest::addColumn<QStringList>("userBefore"); // null: the data folder does not exist
+        QTest::addColumn<QStringList>("userBefore"); // empty: the data folder does not exist
         QTest::addColumn<bool>("portable");
         QTest::addColumn<QStringList>("userAfter");
 
@@ -131,7 +131,7 @@ private slots:
         writeFiles(env->executable, executableFiles);
         env->executableWritable = writable;
         writeFiles(share, installed);
-        if (!userBefore.isNull()) {
+        if (!userBefore.isEmpty()) {
             QDir().mkpath(env->data);
             writeFiles(env->data, userBefore);
         }
