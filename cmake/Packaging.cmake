@@ -5,12 +5,14 @@ set(CPACK_PACKAGE_NAME tesmora)
 set(CPACK_PACKAGE_VENDOR Lunavell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "practice-test engine for certification exams")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tesmora asks the questions of a certification exam one at a time in study sessions, \
-simulated and adaptive exams, flash cards and skills assessments. It scores every answer, \
-shows explanations, keeps a history per question and subject area, writes HTML reports and \
-keeps notes per question. Seven kinds of questions are supported, from multiple choice to drag \
-and drop, hot spots and web simulations. Five sample exams are included.")
+# The long description, in lines a package manager shows unwrapped.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Tesmora asks the questions of a certification exam one at a time in study"
+    "sessions, simulated and adaptive exams, flash cards and skills assessments."
+    "It scores every answer, shows explanations, keeps a history per question and"
+    "subject area, writes HTML reports and keeps notes per question. Seven kinds of"
+    "questions are supported, from multiple choice to drag and drop, hot spots and"
+    "web simulations. Five sample exams are included.")
 set(TESMORA_PACKAGE_MAINTAINER "Tesmora maintainers <tesmora@lunavell.example>"
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${TESMORA_PACKAGE_MAINTAINER})
