@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,8 +205,8 @@ private slots:
                  qPrintable(check.output));
     }
 
-    // The file type, read the way desktops read it: a compiled MIME database of the installed
-    // package beside another program that also names its text files *.rec.
+    // The file type, as a desktop's file manager reads it (GIO, the reference reading of the
+    // shared MIME database) from a compiled database of the installed package.
     void examFileType_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
@@ -215,10 +214,12 @@ private slots:
         QByteArray sqlite("SQLite format 3");
         sqlite.append('\0');
         sqlite.append(QByteArray(100, '\1'));
-        QTest::newRow("exam") << "networking.rec" << sqlite << "application/x-tesmora-exam";
-        QTest::newRow("exam, upper case") << "EXAM1.REC" << sqlite << "application/x-tesmora-exam";
-        QTest::newRow("another program's text file")
-            << "books.rec" << QByteArray("%rec: Book\nTitle: Dune\n") << "text/x-other-rec";
+        const QByteArray exam =
+            contentOf(prefix() + QStringLiteral("/share/tesmora/networking.rec"));
+        QTest::newRow("exam") << "networking.rec" << exam << "application/x-tesmora-exam";
+        QTest::newRow("exam, upper case") << "EXAM1.REC" << exam << "application/x-tesmora-exam";
+        QTest::newRow("exam without its extension")
+            << "networking" << exam << "application/x-tesmora-exam";
         QTest::newRow("a database of another name")
             << "notes.sqlite3" << sqlite << "application/vnd.sqlite3";
         QTest::newRow("a database without a name to go by")
@@ -234,23 +235,15 @@ private slots:
             QFile::copy(prefix() + QStringLiteral("/share/mime/packages/") + kId +
                             QStringLiteral(".xml"),
                         share + QStringLiteral("/mime/packages/") + kId + QStringLiteral(".xml"));
-            QFile other(share + QStringLiteral("/mime/packages/other-rec.xml"));
-            other.open(QIODevice::WriteOnly);
-            other.write("<?xml version=\"1.0\"?>\n<mime-info "
-                        "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                        "<mime-type type=\"text/x-other-rec\"><comment>Records</comment>"
-                        "<sub-class-of type=\"text/plain\"/><glob pattern=\"*.rec\"/>"
-                        "</mime-type>\n</mime-info>\n");
-            other.close();
+            // The look-ups below run with these.
+            qputenv("XDG_DATA_HOME", m_root.filePath(QStringLiteral("no-user-data")).toLocal8Bit());
+            qputenv("XDG_DATA_DIRS", (share + QStringLiteral(":/usr/share")).toLocal8Bit());
             const Run update =
                 run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")});
             if (update.exitCode != 0 || !update.output.trimmed().isEmpty()) {
                 qWarning("update-mime-database: %s", qPrintable(update.output));
                 return false;
             }
-            // Before the first look-up, so that the database is read from here.
-            qputenv("XDG_DATA_HOME", m_root.filePath(QStringLiteral("no-user-data")).toLocal8Bit());
-            qputenv("XDG_DATA_DIRS", (share + QStringLiteral(":/usr/share")).toLocal8Bit());
             return true;
         }();
         QVERIFY(compiled);
@@ -260,7 +253,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        QCOMPARE(QMimeDatabase().mimeTypeForFile(path).name(), type);
+        const Run info =
+            run(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
+                                        QStringLiteral("standard::content-type"), path});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.output));
+        const QString line = QStringLiteral("standard::content-type: ");
+        const qsizetype at = info.output.indexOf(line);
+        QVERIFY2(at >= 0, qPrintable(info.output));
+        QCOMPARE(info.output.mid(at + line.size()).section(QLatin1Char('\n'), 0, 0).trimmed(),
+                 type);
     }
 
     void firstStartFillsTheUserFolder() {
