@@ -322,6 +322,25 @@ private slots:
         QCOMPARE(GetSetting(after, QStringLiteral("APP_TITLE")), QStringLiteral("Exam Room"));
     }
 
+    // A double-click on an exam file: the probe takes the offer with its default button.
+    void openingAnExamFileAddsIt() {
+        const QString given = m_root.filePath(QStringLiteral("Downloads/drill.rec"));
+        QDir().mkpath(QFileInfo(given).absolutePath());
+        QVERIFY(QFile::copy(prefix() + QStringLiteral("/share/tesmora/cloud.rec"), given));
+        ExamInfoRecord info;
+        QVERIFY(ReadExamInfoFile(given, &info));
+
+        const QStringList seen = startProgram({given});
+
+        QVERIFY2(seen.contains(QStringLiteral("message: Add the exam \"") + info.ExamInfoName +
+                               QStringLiteral("\" to your exams?")) &&
+                     seen.last() == QStringLiteral("main window: Exam Room - ") + info.ExamInfoName,
+                 qPrintable(seen.join(QLatin1Char('\n'))));
+        QCOMPARE(contentOf(userFolder() + QStringLiteral("/drill.rec")).left(16),
+                 contentOf(given).left(16));
+        QVERIFY(QFileInfo::exists(given));
+    }
+
     void installationReceivesNoWrite() {
         QVERIFY(!m_installed.isEmpty());
         QCOMPARE(snapshot(prefix()), m_installed);
