@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using platform::MsgAnswer;
