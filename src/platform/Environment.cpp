@@ -10,14 +10,17 @@
 namespace platform {
 
 QString Environment::programFolder() {
-    if (!m_programFolder) {
-        const QString executable = executableFolder();
-        if (!executable.isEmpty() && holdsProgramFiles(executable) && canWrite(executable))
-            m_programFolder = executable;
-        else
-            m_programFolder = userDataFolder();
-    }
-    return *m_programFolder;
+    if (m_programFolder)
+        return *m_programFolder;
+    const QString executable = executableFolder();
+    const QString folder =
+        !executable.isEmpty() && holdsProgramFiles(executable) && canWrite(executable)
+            ? executable
+            : userDataFolder();
+    // Before the application object exists the executable is not known yet: decide again.
+    if (!executable.isEmpty())
+        m_programFolder = folder;
+    return folder;
 }
 
 QString Environment::executableFolder() {
