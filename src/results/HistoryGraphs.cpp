@@ -126,7 +126,7 @@ bool SumHistoryCounters(const ExamDatabase &db, const QList<qint32> &list, Histo
     DbError failure;
     const QString table = QStringLiteral("tblQuestions");
     const QStringList columns = db.columnNames(table, &failure);
-    for (const QString column : {QStringLiteral("TimesRight"), QStringLiteral("TimesAsked")}) {
+    for (const QString &column : {QStringLiteral("TimesRight"), QStringLiteral("TimesAsked")}) {
         if (!failure.isSet() && !columns.contains(column, Qt::CaseInsensitive))
             failure = {DbErrorNumber::UnknownColumn,
                        QStringLiteral("Table '%1' has no column '%2'.").arg(table, column)};
