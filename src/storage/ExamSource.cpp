@@ -871,12 +871,6 @@ bool fillDatabase(QSqlDatabase &db, const ExamSource &exam, QString *reason) {
                 return false;
         }
     }
-    // Study lists, exam draws and the history of each subcategory find the links by GroupID;
-    // the primary key starts with QID, so without this index each of them reads every link.
-    // Made once the rows are in, which is quicker than keeping it up to date row by row.
-    if (!run(QStringLiteral("CREATE INDEX tblMM_QuestionID2GroupID_GroupID ON "
-                            "tblMM_QuestionID2GroupID (GroupID, QID)")))
-        return false;
     if (!db.commit()) {
         *reason = errorText(db.lastError());
         return false;

@@ -1,4 +1,3 @@
-#include "storage/ExamSql.h"
 #include "storage/SettingsStore.h"
 #include "support/TestHarness.h"
 
@@ -242,19 +241,6 @@ private slots:
             QStringLiteral("4/3"));
         QCOMPARE(db.value(QStringLiteral("SELECT count(*) FROM tblMM_QuestionID2GroupID")).toInt(),
                  8);
-        // Lists of a subcategory look its links up through the index on GroupID, not by reading
-        // all of them.
-        QSqlQuery plan(db.db());
-        QVERIFY(plan.exec(
-            QStringLiteral("EXPLAIN QUERY PLAN ") +
-            ExamSql::ToSqliteDialect(ExamSql::HistoryGroupQuestions(QStringLiteral("2")))));
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(3).toString();
-        QVERIFY2(steps.join(QLatin1Char('|'))
-                     .contains(QStringLiteral("tblMM_QuestionID2GroupID USING COVERING INDEX "
-                                              "tblMM_QuestionID2GroupID_GroupID (GroupID=?)")),
-                 qPrintable(steps.join(QLatin1Char('|'))));
 
         // The dump gives the plain texts back.
         const QJsonObject dumped =
