@@ -2,9 +2,12 @@
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Services.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/FxImage.h"
 #include "runner/QuestionTypes.h"
 #include "runner/RunnerKeys.h"
+#include "runner/windows/ClickLabel.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/ParameterString.h"
@@ -95,6 +98,25 @@ void FrmQMultSim::ShowQuestion(int position) {
         CmdNext->setText(kNext);
     }
     m_answerShown = false;
+    orderTabs();
+    announceQuestion();
+}
+
+void FrmQMultSim::orderTabs() {
+    QList<QWidget *> chain{cmdQID, cmdCurPer, CmdExplain, cmdNotes, ChkMark, CmdMap};
+    for (ClickLabel *label : std::as_const(lbl))
+        chain << label;
+    for (std::size_t i = 0; i < 5; ++i)
+        chain << ChkAnsw[i] << OpAnsw[i] << cmdAnsw[i];
+    chain << cmdAnsw[5] << txtAnswer << PicHotSpot;
+    for (qsizetype r = 0; r < PicLAns.size() && r < PicMAns.size(); ++r)
+        chain << PicLAns.at(r) << PicMAns.at(r);
+    if (wbMain)
+        chain << wbMain;
+    chain << VScroll1 << CmdYourAnswer << CmdReset << cmdCaseStudy << cmdDisplay << CmdBack
+          << CmdNext << CmdExit;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 // A record whose QID was missing has no type: the area stays empty, but the question keeps its
@@ -214,6 +236,8 @@ void FrmQMultSim::onBack() {
 void FrmQMultSim::ClockTick() {
     const QString text = m_clock.text();
     LblTimer->setText(text);
+    // The clock's text is its name; its description warns when time runs low.
+    platform::setSpokenDescription(LblTimer, m_clock.description());
     // Study sessions and flash cards count up and never run out.
     if (m_clock.countsUp() || text != QStringLiteral("00:00:00"))
         return;

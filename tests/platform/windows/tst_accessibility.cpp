@@ -1,0 +1,415 @@
+// Every window as a screen reader and a keyboard user meet it: what each visible control is
+// called, how readable its caption is, and the title the window shows.
+#include "dialogs/windows/FrmOptions.h"
+#include "dialogs/windows/frmAbout.h"
+#include "documents/windows/fTestLink.h"
+#include "mainwindow/windows/FrmPickDb.h"
+#include "mainwindow/windows/fMain.h"
+#include "notes/windows/frmNotes.h"
+#include "notes/windows/frmNotesAction.h"
+#include "platform/windows/Contrast.h"
+#include "presentation/windows/FrmBmp.h"
+#include "presentation/windows/fExplanation.h"
+#include "results/windows/FrmPercent.h"
+#include "results/windows/FrmQInfo.h"
+#include "results/windows/FrmResults.h"
+#include "results/windows/FrmScore.h"
+#include "runner/ExamResults.h"
+#include "runner/ResultPrompt.h"
+#include "runner/windows/FrmMap.h"
+#include "runner/windows/FrmQMultSim.h"
+#include "runner/windows/FrmWrong.h"
+#include "sessions/windows/FrmPickDiff.h"
+#include "startup/basGlobals.h"
+#include "startup/windows/EntryPoint.h"
+#include "storage/SettingsStore.h"
+#include "storage/windows/fDebug.h"
+#include "support/TestHarness.h"
+#include "support/windows/MainWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+enum class Window {
+    ExamDialog,
+    MainWindow,
+    MultipleAnswers,
+    SingleAnswer,
+    LetterButtons,
+    FillInBlank,
+    Essay,
+    DragAndDrop,
+    HotSpot,
+    ResultRight,
+    ResultWrong,
+    Explanation,
+    ReviewMap,
+    Results,
+    HistoricalAnalysis,
+    QuestionInformation,
+    ScoreDetails,
+    Notes,
+    NotesAction,
+    Options,
+    About,
+    Debug,
+    TestSettings,
+    DifficultyChoice,
+    Exhibit,
+    TestLink,
+};
+
+// The roles of the frames and panes that only hold other controls: they need no name.
+bool isContainer(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Border:
+    case QAccessible::Separator:
+    case QAccessible::MenuBar:
+    case QAccessible::PageTabList:
+    case QAccessible::LayeredPane:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Walks the visible part of a window's accessible tree. A control a screen reader lists must
+// have a name (a label that shows no text is not listed), and no name may be a control name.
+QStringList namingProblems(QWidget *window) {
+    QSet<QString> controlNames{window->objectName()};
+    for (const QObject *object : window->findChildren<QObject *>()) {
+        if (!object->objectName().isEmpty())
+            controlNames << object->objectName();
+    }
+    QStringList problems;
+    const std::function<void(QAccessibleInterface *, const QString &)> walk =
+        [&](QAccessibleInterface *parent, const QString &path) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QAccessibleInterface *child = parent->child(i);
+                if (!child || child->state().invisible)
+                    continue;
+                const QObject *object = child->object();
+                const QString objectName = object ? object->objectName() : QString();
+                // Qt's own parts of a control (the page stack and tab bar of a tab widget, the
+                // scroll bars of a scroll area) are the control's: only what they hold counts.
+                const QObject *holder = object ? object->parent() : nullptr;
+                const bool part =
+                    objectName.startsWith(QLatin1String("qt_")) ||
+                    (holder && holder->objectName().startsWith(QLatin1String("qt_scrollarea_")));
+                const QString where =
+                    path + QLatin1Char('/') +
+                    (objectName.isEmpty() ? QString::number(int(child->role())) : objectName);
+                const QString name = child->text(QAccessible::Name);
+                const bool showsNothing = child->role() == QAccessible::StaticText &&
+                                          child->text(QAccessible::Name).isEmpty();
+                if (controlNames.contains(name))
+                    problems << where + QStringLiteral(" is called by its control name");
+                else if (name.isEmpty() && !part && !isContainer(child->role()) && !showsNothing)
+                    problems << where + QStringLiteral(" has no name");
+                walk(child, where);
+            }
+        };
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    if (!root)
+        return {QStringLiteral("no accessible interface")};
+    if (root->text(QAccessible::Name).isEmpty())
+        problems << QStringLiteral("the window has no title");
+    walk(root, window->objectName());
+    return problems;
+}
+
+// The colour a control's caption stands on: its own when it paints its background (a push
+// button always does), else that of the nearest control around it that does.
+QColor backgroundOf(const QWidget *widget, QPalette::ColorGroup group) {
+    if (qobject_cast<const QPushButton *>(widget))
+        return widget->palette().color(group, QPalette::Button);
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(group, w->backgroundRole());
+    }
+    return widget->palette().color(group, QPalette::Window);
+}
+
+// Every caption shown with less contrast than it needs: 4.5:1, or 3:1 when disabled.
+QStringList contrastProblems(QWidget *window) {
+    QStringList problems;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        QString caption;
+        QPalette::ColorRole role = QPalette::WindowText;
+        if (const auto *label = qobject_cast<QLabel *>(widget)) {
+            caption = label->text();
+        } else if (const auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            caption = button->text();
+            if (qobject_cast<QPushButton *>(widget))
+                role = QPalette::ButtonText;
+        } else if (const auto *frame = qobject_cast<QGroupBox *>(widget)) {
+            caption = frame->title();
+        }
+        if (caption.trimmed().isEmpty())
+            continue;
+        const QPalette::ColorGroup group =
+            widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const double needed =
+            widget->isEnabled() ? platform::kTextContrast : platform::kDisabledTextContrast;
+        const QColor text = widget->palette().color(group, role);
+        const QColor background = backgroundOf(widget, group);
+        const double ratio = platform::contrastRatio(text, background);
+        if (ratio < needed)
+            problems << widget->objectName() + QLatin1Char(' ') + caption + QStringLiteral(": ") +
+                            text.name() + QStringLiteral(" on ") + background.name() +
+                            QStringLiteral(" = ") + QString::number(ratio, 'f', 2);
+    }
+    return problems;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class TstAccessibility : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestHarness> h;
+    fMain *main = nullptr;
+    QList<QPointer<QWidget>> opened;
+
+    bool openExam(const QString &exam) {
+        const QStringList content =
+            QDir(QStringLiteral(TESMORA_STAGE_DIR)).entryList({"*.png", "*.rgn"});
+        main = OpenStagedExam(*h, exam, content);
+        return main != nullptr;
+    }
+
+    QWidget *keep(QWidget *window) {
+        window->show();
+        opened << window;
+        return window;
+    }
+
+    FrmQMultSim *question(const QString &sim, const QList<qint32> &qids,
+                          const QString &exam = QStringLiteral("networking.rec")) {
+        if (!openExam(exam))
+            return nullptr;
+        return StartQuestionWindow(main, sim, qids);
+    }
+
+    // The window of the row, on screen.
+    QWidget *open(Window which) {
+        switch (which) {
+        case Window::ExamDialog: {
+            h->copyStaged(QStringLiteral("networking.rec"));
+            h->copyStaged(QStringLiteral("linux.rec"));
+            auto *dialog = new FrmPickDb(nullptr);
+            keep(dialog);
+            if (!QTest::qWaitFor([dialog] { return dialog->LBSubjects->count() > 0; }))
+                return nullptr;
+            return dialog;
+        }
+        case Window::MainWindow: {
+            // Prepared as at start-up, with an exam that offers no adaptive exam.
+            h->copyStaged(QStringLiteral("linux.rec"));
+            main = OpenMainWindow(h->path(QStringLiteral("linux.rec"))).release();
+            if (main)
+                main->show();
+            return main;
+        }
+        case Window::MultipleAnswers:
+            return question(QStringLiteral("FALSE"), {3, 1});
+        case Window::SingleAnswer:
+            return question(QStringLiteral("TRUE"), {1, 3});
+        case Window::LetterButtons:
+            return question(QStringLiteral("TRUE"), {1, 2}, QStringLiteral("databases.rec"));
+        case Window::FillInBlank:
+            return question(QStringLiteral("FALSE"), {9, 1});
+        case Window::Essay:
+            return question(QStringLiteral("FALSE"), {7, 1});
+        case Window::DragAndDrop:
+            return question(QStringLiteral("FALSE"), {4, 1});
+        case Window::HotSpot:
+            return question(QStringLiteral("TRUE"), {27, 1});
+        case Window::ResultRight:
+        case Window::ResultWrong:
+            basGlobals::DialogMessage = ResultWindowRequest(which == Window::ResultRight,
+                                                            QStringLiteral("Because."), false);
+            return keep(new FrmWrong(nullptr, QPoint(300, 300), {}));
+        case Window::Explanation: {
+            // Question 1 explains with a picture and web links.
+            FrmQMultSim *w = question(QStringLiteral("FALSE"), {1, 3});
+            if (!w)
+                return nullptr;
+            basGlobals::DialogMessage = ExplanationRequest(w->question(1).Explanation);
+            auto *explanation = new fExplanation(nullptr, w->currentWebLinks());
+            keep(explanation);
+            explanation->LoadTimerAction();
+            return explanation;
+        }
+        case Window::ReviewMap: {
+            auto *map = new FrmMap(nullptr);
+            map->iNumQuestions = 12;
+            for (int i = 0; i < 12; ++i)
+                map->questionStatus
+                    << (i % 3 == 0 ? MapStatus::Marked | MapStatus::Incomplete : MapStatus::Right);
+            map->reviewMode = true;
+            map->Init();
+            return keep(map);
+        }
+        case Window::Results:
+            if (!openExam(QStringLiteral("networking.rec")))
+                return nullptr;
+            basGlobals::WindowMessage =
+                QStringLiteral("{TYPE=4}{NUMQ=2}{NUMCORRECT=1}{PERCENTSCORE=500}");
+            return keep(new FrmResults(nullptr, main->exam()));
+        case Window::HistoricalAnalysis: {
+            if (!openExam(QStringLiteral("security.rec")))
+                return nullptr;
+            FrmScore *history = ShowHistoricalAnalysis(nullptr, main->LBGroups);
+            opened << history;
+            if (!QTest::qWaitFor([history] {
+                    return history->pbMain.size() > 1 && !history->LblGraph.at(1)->text().isEmpty();
+                }))
+                return nullptr;
+            return history;
+        }
+        case Window::QuestionInformation: {
+            auto *info = new FrmQInfo(nullptr);
+            info->LblBeenAsked->setText(QStringLiteral("3"));
+            info->LblGotRight->setText(QStringLiteral("1"));
+            info->LblQQ->setText(QStringLiteral("33"));
+            return keep(info);
+        }
+        case Window::ScoreDetails: {
+            auto *score = new FrmPercent(nullptr);
+            score->LblNumCorrect->setText(QStringLiteral("2"));
+            score->LblNumAsked->setText(QStringLiteral("3"));
+            return keep(score);
+        }
+        case Window::Notes: {
+            FrmQMultSim *w = question(QStringLiteral("FALSE"), {5, 1});
+            if (!w)
+                return nullptr;
+            w->cmdNotes->click();
+            const QList<frmNotes *> notes = w->findChildren<frmNotes *>();
+            return notes.isEmpty() ? nullptr : notes.first();
+        }
+        case Window::NotesAction:
+            return keep(new frmNotesAction(nullptr));
+        case Window::Options:
+            return keep(new FrmOptions(nullptr));
+        case Window::About: {
+            h->copyStaged(QStringLiteral("a16.png"));
+            PutSetting(QStringLiteral("CREDIT1"), QStringLiteral("Questions by the exam team"));
+            PutSetting(QStringLiteral("CREDIT2"), QStringLiteral("Pictures by the art team"));
+            auto *about = new frmAbout(nullptr);
+            keep(about);
+            // The picture, a red credit line, then a blue one.
+            for (int i = 0; i < 3; ++i)
+                about->Tick();
+            return about;
+        }
+        case Window::Debug:
+            return keep(new fDebug(nullptr));
+        case Window::TestSettings:
+            basGlobals::DialogMessage = QStringLiteral("QDONLY");
+            return keep(new FrmPickDiff(nullptr, 7, 8));
+        case Window::DifficultyChoice:
+            basGlobals::DialogMessage =
+                QStringLiteral("{NumLevels=2}{TEXT1=Beginner}{NUMGROUP1=1}{TEXT2=Advanced}"
+                               "{NUMGROUP2=2,3}");
+            return keep(new FrmPickDiff(nullptr, 7, 8));
+        case Window::Exhibit: {
+            FrmQMultSim *w = question(QStringLiteral("FALSE"), {30, 1});
+            if (!w)
+                return nullptr;
+            w->cmdDisplay->click();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *exhibit = qobject_cast<FrmBmp *>(widget);
+                    exhibit && exhibit->isVisible()) {
+                    opened << exhibit;
+                    return exhibit;
+                }
+            }
+            return nullptr;
+        }
+        case Window::TestLink:
+            return keep(new fTestLink(nullptr));
+        }
+        return nullptr;
+    }
+
+    void windowRows() {
+        QTest::addColumn<Window>("window");
+        QTest::newRow("exam selection") << Window::ExamDialog;
+        QTest::newRow("main window") << Window::MainWindow;
+        QTest::newRow("multiple answers") << Window::MultipleAnswers;
+        QTest::newRow("single answer, exam") << Window::SingleAnswer;
+        QTest::newRow("single answer, letter buttons") << Window::LetterButtons;
+        QTest::newRow("fill in the blank") << Window::FillInBlank;
+        QTest::newRow("essay") << Window::Essay;
+        QTest::newRow("drag and drop") << Window::DragAndDrop;
+        QTest::newRow("hot spot, exam") << Window::HotSpot;
+        QTest::newRow("result, right") << Window::ResultRight;
+        QTest::newRow("result, wrong") << Window::ResultWrong;
+        QTest::newRow("explanation") << Window::Explanation;
+        QTest::newRow("review map") << Window::ReviewMap;
+        QTest::newRow("exam results") << Window::Results;
+        QTest::newRow("historical analysis") << Window::HistoricalAnalysis;
+        QTest::newRow("question information") << Window::QuestionInformation;
+        QTest::newRow("score details") << Window::ScoreDetails;
+        QTest::newRow("notes") << Window::Notes;
+        QTest::newRow("notes export") << Window::NotesAction;
+        QTest::newRow("options") << Window::Options;
+        QTest::newRow("about") << Window::About;
+        QTest::newRow("debug") << Window::Debug;
+        QTest::newRow("test settings") << Window::TestSettings;
+        QTest::newRow("difficulty choice") << Window::DifficultyChoice;
+        QTest::newRow("exhibit") << Window::Exhibit;
+        QTest::newRow("test link") << Window::TestLink;
+    }
+
+private slots:
+    void initTestCase() { ConfigureApplication(); }
+    void init() { h = std::make_unique<TestHarness>(); }
+    void cleanup() {
+        for (const QPointer<QWidget> &window : std::as_const(opened))
+            delete window.data();
+        opened.clear();
+        DeleteSessionWindows();
+        main = nullptr;
+        h.reset();
+    }
+
+    void everyControlHasAHumanName_data() { windowRows(); }
+    void everyControlHasAHumanName() {
+        QFETCH(Window, window);
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        const QStringList problems = namingProblems(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyCaptionIsReadable_data() { windowRows(); }
+    void everyCaptionIsReadable() {
+        QFETCH(Window, window);
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        const QStringList problems = contrastProblems(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
