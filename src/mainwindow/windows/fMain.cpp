@@ -194,6 +194,10 @@ void fMain::buildControls() {
     VSNumQ = named(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"),
                    QStringLiteral("Number of questions"));
     VSNumQ->setGeometry(twips(960, 195, 255, 495));
+    // The keyboard sets the count with the arrows, as it does the mode.
+    VSNumQ->setFocusPolicy(Qt::TabFocus);
+    // Up means more questions: a screen reader reads the count itself.
+    platform::readSliderAs(VSNumQ, 250);
     VSNumQ->setRange(0, 249);
     VSNumQ->setSingleStep(1);
     VSNumQ->setPageStep(10);

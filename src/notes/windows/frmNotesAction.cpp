@@ -50,6 +50,9 @@ frmNotesAction::frmNotesAction(QWidget *mainWindow)
     txtEditor = platform::named(new QLineEdit(this), QStringLiteral("txtEditor"));
     txtEditor->setGeometry(twips(2520, 360, 2535, 285));
     Label1->setBuddy(txtEditor);
+    // The editor's path belongs to the first choice, on the same line: Tab reads it there.
+    setTabOrder(Opt[0], txtEditor);
+    setTabOrder(txtEditor, Opt[1]);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twips(240, 1320, 1095, 375));

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractSlider;
 class QObject;
 class QWidget;
 
@@ -21,6 +22,11 @@ AccessibleChangeWatcher setAccessibleChangeWatcher(AccessibleChangeWatcher watch
 // The name and description of a control without a caption of its own; a change is announced.
 void setSpokenName(QWidget *widget, const QString &name);
 void setSpokenDescription(QWidget *widget, const QString &description);
+
+// A slider whose position counts the other way from the number it stands for (the question
+// count's scroll bar: up means more) is read as that number, offset - value, and as a spin
+// box.
+void readSliderAs(QAbstractSlider *slider, int offset);
 
 // Tells assistive technology that what source shows has changed (NameChanged for a text that
 // is read as the control's name, DescriptionChanged, ...), also when Qt would not.

@@ -114,6 +114,9 @@ void FrmMap::Init() {
     m_chosen.reset();
     platform::BusyCursor busy;
     buildGrid();
+    // The map opens with the keyboard on its first number.
+    if (!lblNum.isEmpty() && !lblNum.first()->isHidden())
+        lblNum.first()->setFocus();
 }
 
 ClickLabel *FrmMap::numberLabel(int index) {

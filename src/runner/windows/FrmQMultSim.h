@@ -198,6 +198,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Construction (FrmQMultSim.cpp).
@@ -230,8 +231,9 @@ private:
     // Tells a screen reader which question is shown now.
     void announceQuestion();
     // Tab follows the reading order: the buttons at the top, the question's links and answer
-    // controls as they stand, the scroll bar, then the buttons at the bottom.
-    void orderTabs();
+    // controls as they stand, the scroll bar, then the buttons at the bottom. The controls of
+    // a question come and go, so the order is taken afresh at every Tab.
+    QList<QWidget *> tabOrder() const;
     platform::FxImage *questionPicture(int index);
     platform::FxImage *answerPicture(int index);
     void parkPicture(platform::FxImage *picture);

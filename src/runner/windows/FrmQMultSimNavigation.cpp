@@ -98,13 +98,12 @@ void FrmQMultSim::ShowQuestion(int position) {
         CmdNext->setText(kNext);
     }
     m_answerShown = false;
-    orderTabs();
     announceQuestion();
 }
 
-void FrmQMultSim::orderTabs() {
+QList<QWidget *> FrmQMultSim::tabOrder() const {
     QList<QWidget *> chain{cmdQID, cmdCurPer, CmdExplain, cmdNotes, ChkMark, CmdMap};
-    for (ClickLabel *label : std::as_const(lbl))
+    for (ClickLabel *label : lbl)
         chain << label;
     for (std::size_t i = 0; i < 5; ++i)
         chain << ChkAnsw[i] << OpAnsw[i] << cmdAnsw[i];
@@ -115,8 +114,28 @@ void FrmQMultSim::orderTabs() {
         chain << wbMain;
     chain << VScroll1 << CmdYourAnswer << CmdReset << cmdCaseStudy << cmdDisplay << CmdBack
           << CmdNext << CmdExit;
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain.at(i - 1), chain.at(i));
+    QList<QWidget *> reachable;
+    for (QWidget *w : std::as_const(chain)) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            reachable << w;
+    }
+    return reachable;
+}
+
+bool FrmQMultSim::focusNextPrevChild(bool next) {
+    const QList<QWidget *> order = tabOrder();
+    if (order.isEmpty())
+        return QMainWindow::focusNextPrevChild(next);
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < order.size() && focus; ++i) {
+        if (order.at(i) == focus || order.at(i)->isAncestorOf(focus))
+            at = i;
+    }
+    const qsizetype count = order.size();
+    at = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    order.at(at)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // A record whose QID was missing has no type: the area stays empty, but the question keeps its

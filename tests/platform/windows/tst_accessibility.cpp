@@ -7,7 +7,9 @@
 #include "mainwindow/windows/fMain.h"
 #include "notes/windows/frmNotes.h"
 #include "notes/windows/frmNotesAction.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/Contrast.h"
+#include "platform/windows/QtServices.h"
 #include "presentation/windows/FrmBmp.h"
 #include "presentation/windows/fExplanation.h"
 #include "results/windows/FrmPercent.h"
@@ -16,6 +18,8 @@
 #include "results/windows/FrmScore.h"
 #include "runner/ExamResults.h"
 #include "runner/ResultPrompt.h"
+#include "runner/ReviewMap.h"
+#include "runner/windows/ClickLabel.h"
 #include "runner/windows/FrmMap.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "runner/windows/FrmWrong.h"
@@ -34,10 +38,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +54,7 @@ enum class Window {
     MultipleAnswers,
     SingleAnswer,
     LetterButtons,
+    QuestionLink,
     FillInBlank,
     Essay,
     DragAndDrop,
@@ -177,6 +185,40 @@ QStringList contrastProblems(QWidget *window) {
     return problems;
 }
 
+// The controls Tab visits, pressed in the active window from the control that has the focus
+// until the first one comes round again.
+QStringList tabChain(QWidget *window) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return {QStringLiteral("window not active")};
+    if (!QApplication::focusWidget())
+        QTest::keyClick(window, Qt::Key_Tab);
+    QStringList chain;
+    for (int i = 0; i < 80; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return chain << QStringLiteral("no focus");
+        const QString name = focus->objectName().isEmpty()
+                                 ? QString::fromLatin1(focus->metaObject()->className())
+                                 : focus->objectName();
+        if (!chain.isEmpty() && name == chain.first())
+            break;
+        chain << name;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return chain;
+}
+
+// Whether an application display name is set: Qt appends it to every window title. Without
+// one, the display name follows the application name.
+bool displayNameSet() {
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    const bool set = QGuiApplication::applicationDisplayName() != QStringLiteral("probe");
+    QCoreApplication::setApplicationName(name);
+    return set;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
@@ -233,6 +275,8 @@ class TstAccessibility : public QObject {
             return question(QStringLiteral("TRUE"), {1, 3});
         case Window::LetterButtons:
             return question(QStringLiteral("TRUE"), {1, 2}, QStringLiteral("databases.rec"));
+        case Window::QuestionLink:
+            return question(QStringLiteral("FALSE"), {11, 1});
         case Window::FillInBlank:
             return question(QStringLiteral("FALSE"), {9, 1});
         case Window::Essay:
@@ -357,6 +401,7 @@ class TstAccessibility : public QObject {
         QTest::newRow("multiple answers") << Window::MultipleAnswers;
         QTest::newRow("single answer, exam") << Window::SingleAnswer;
         QTest::newRow("single answer, letter buttons") << Window::LetterButtons;
+        QTest::newRow("question with a link") << Window::QuestionLink;
         QTest::newRow("fill in the blank") << Window::FillInBlank;
         QTest::newRow("essay") << Window::Essay;
         QTest::newRow("drag and drop") << Window::DragAndDrop;
@@ -390,6 +435,209 @@ private slots:
         DeleteSessionWindows();
         main = nullptr;
         h.reset();
+    }
+
+    // Tab goes through each window in reading order (compared from the first control
+    // expected, as Tab runs round).
+    void tabFollowsReadingOrder_data() {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("exam selection")
+            << Window::ExamDialog << QStringList{"LBSubjects", "CmdOK", "CmdCancel"};
+        QTest::newRow("main window")
+            << Window::MainWindow
+            << QStringList{"lblWebLink", "cboSubGroup",    "LBGroups",   "OptType(0)",
+                           "VSNumQ",     "CmdStart",       "cmdOptions", "CmdReset",
+                           "CmdHistory", "cmdExportNotes", "CmdChSub",   "Command4"};
+        QTest::newRow("multiple answers")
+            << Window::MultipleAnswers
+            << QStringList{"cmdQID",     "CmdExplain", "cmdNotes",   "ChkAnsw(0)", "ChkAnsw(1)",
+                           "ChkAnsw(2)", "ChkAnsw(3)", "ChkAnsw(4)", "CmdNext",    "CmdExit"};
+        QTest::newRow("single answer, exam")
+            << Window::SingleAnswer
+            << QStringList{"ChkMark", "CmdMap", "OpAnsw(0)", "CmdNext", "CmdExit"};
+        QTest::newRow("question with a link")
+            << Window::QuestionLink
+            << QStringList{"cmdQID",    "CmdExplain",   "cmdNotes", "lbl(1)",
+                           "OpAnsw(0)", "cmdCaseStudy", "CmdNext",  "CmdExit"};
+        QTest::newRow("drag and drop")
+            << Window::DragAndDrop
+            << QStringList{"cmdQID",     "CmdExplain", "cmdNotes",   "PicLAns(0)", "PicMAns(0)",
+                           "PicLAns(1)", "PicMAns(1)", "PicLAns(2)", "PicMAns(2)", "PicLAns(3)",
+                           "PicMAns(3)", "CmdReset",   "CmdNext",    "CmdExit"};
+        QTest::newRow("result, wrong")
+            << Window::ResultWrong
+            << QStringList{"cmdGuessAgain", "cmdShowAnswer", "cmdNextQuestion", "cmdExplanation",
+                           "chkDontShow"};
+        QStringList map;
+        for (int i = 0; i < 12; ++i)
+            map << QStringLiteral("lblNum(%1)").arg(i);
+        QTest::newRow("review map")
+            << Window::ReviewMap << map + QStringList{"chkIncorrectOnly", "CmdOK"};
+        QTest::newRow("notes export")
+            << Window::NotesAction << QStringList{"Opt(0)", "txtEditor", "cmdOK", "cmdCancel"};
+        QTest::newRow("difficulty choice")
+            << Window::DifficultyChoice
+            << QStringList{"cboNumber", "cboMinutes", "opLevel(0)", "CmdOK", "CmdCancel"};
+    }
+    void tabFollowsReadingOrder() {
+        QFETCH(Window, window);
+        QFETCH(QStringList, order);
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        QStringList chain = tabChain(shown);
+        const qsizetype first = chain.indexOf(order.first());
+        QVERIFY2(first >= 0, qPrintable(chain.join(u", ")));
+        chain = chain.mid(first) + chain.mid(0, first);
+        QCOMPARE(chain.join(u", "), order.join(u", "));
+    }
+
+    // A screen reader reads the question counter, the clock and the result label as they
+    // read now, and is told when the question, the result and the time left change.
+    void changesAreReadAndAnnounced() {
+        QList<QPair<QString, QAccessible::Event>> told;
+        const platform::AccessibleChangeWatcher previous = platform::setAccessibleChangeWatcher(
+            [&told](QObject *source, QAccessible::Event change) {
+                told << qMakePair(source->objectName(), change);
+            });
+        const auto nameOf = [](QWidget *control) {
+            return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+        };
+        FrmQMultSim *w = question(QStringLiteral("FALSE"), {1, 3});
+        QVERIFY(w);
+        QCOMPARE(nameOf(w->lblQNum), QStringLiteral("1 of 2"));
+        told.clear();
+        w->CmdNext->click(); // nothing ticked: wrong
+        QCOMPARE(nameOf(w->lblQNum), QStringLiteral("2 of 2"));
+        QCOMPARE(nameOf(w->LblCorrect), QStringLiteral("WRONG"));
+        QCOMPARE(nameOf(w->lbl.first()), w->lbl.first()->text());
+        QVERIFY(told.contains(qMakePair(QStringLiteral("LblCorrect"), QAccessible::NameChanged)));
+        QVERIFY(told.contains(qMakePair(QStringLiteral("lbl(0)"), QAccessible::NameChanged)));
+        // The clock of a study session counts the time used and never warns.
+        h->clock->advance(61000);
+        w->ClockTick();
+        QCOMPARE(nameOf(w->LblTimer), QStringLiteral("00:01:01"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->LblTimer)->text(QAccessible::Description),
+                 QStringLiteral("Time used"));
+        platform::setAccessibleChangeWatcher(previous);
+    }
+
+    void clockWarnsWhenTimeRunsLow_data() {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("plenty left") << 301 << "00:05:01"
+                                     << "Time left" << false;
+        QTest::newRow("five minutes left") << 300 << "00:05:00"
+                                           << "Time running low: five minutes or less left" << true;
+        QTest::newRow("one minute left") << 60 << "00:01:00"
+                                         << "Time running out: one minute or less left" << true;
+    }
+    void clockWarnsWhenTimeRunsLow() {
+        QFETCH(int, secondsLeft);
+        QFETCH(QString, clock);
+        QFETCH(QString, description);
+        QFETCH(bool, told);
+        FrmQMultSim *w = question(QStringLiteral("TRUE"), {1, 3});
+        QVERIFY(w);
+        QList<QObject *> changed;
+        const platform::AccessibleChangeWatcher previous = platform::setAccessibleChangeWatcher(
+            [&changed](QObject *source, QAccessible::Event change) {
+                if (change == QAccessible::DescriptionChanged)
+                    changed << source;
+            });
+        const int minutes = basGlobals::ExamInfo.ExamInfoExamMinutes;
+        h->clock->advance((qint64(minutes) * 60 - secondsLeft) * 1000);
+        w->ClockTick();
+        platform::setAccessibleChangeWatcher(previous);
+        QAccessibleInterface *timer = QAccessible::queryAccessibleInterface(w->LblTimer);
+        QCOMPARE(timer->text(QAccessible::Name), clock);
+        QCOMPARE(timer->text(QAccessible::Description), description);
+        QCOMPARE(changed.contains(w->LblTimer), told);
+    }
+
+    // The count's scroll bar counts up as the questions get more: it is read as the count.
+    void questionCountIsReadAsTheCount() {
+        QWidget *shown = open(Window::MainWindow);
+        QVERIFY(shown);
+        auto *main = qobject_cast<fMain *>(shown);
+        QAccessibleInterface *count = QAccessible::queryAccessibleInterface(main->VSNumQ);
+        QVERIFY(count->valueInterface());
+        QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Number of questions"));
+        QCOMPARE(count->valueInterface()->currentValue().toInt(), 30);
+        QCOMPARE(count->valueInterface()->minimumValue().toInt(), 1);
+        QCOMPARE(count->valueInterface()->maximumValue().toInt(), 250);
+        QTest::keyClick(main->VSNumQ, Qt::Key_Up);
+        QCOMPARE(count->valueInterface()->currentValue().toInt(), 31);
+        QCOMPARE(main->LblNumQ->text(), QStringLiteral("31"));
+        count->valueInterface()->setCurrentValue(12);
+        QCOMPARE(main->LblNumQ->text(), QStringLiteral("12"));
+    }
+
+    // The review map opens on its first number and says what it shows.
+    void reviewMapOpensOnItsFirstNumber() {
+        QWidget *shown = open(Window::ReviewMap);
+        QVERIFY(shown);
+        auto *map = qobject_cast<FrmMap *>(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QCOMPARE(QApplication::focusWidget(), map->lblNum.first());
+        QCOMPARE(QAccessible::queryAccessibleInterface(map)->text(QAccessible::Description),
+                 MapSummary(map->questionStatus, true));
+        QTest::keyClick(map->lblNum.first(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), map->lblNum.at(1));
+        QTest::keyClick(map->lblNum.at(1), Qt::Key_Space);
+        QCOMPARE(map->chosenQuestion(), std::optional<int>(2));
+    }
+
+    // Titles read exactly as the windows set them: the desktop names the program through its
+    // desktop entry, and no display name is appended to any title.
+    void titlesAreTheirOwn_data() {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("exam selection") << Window::ExamDialog << "Select Exam";
+        QTest::newRow("main window")
+            << Window::MainWindow << "LunavellTesmora 4.0 - Linux Administration Practice Exam";
+        QTest::newRow("question window")
+            << Window::MultipleAnswers << "Networking Fundamentals Practice Exam: Tesmora Test";
+        QTest::newRow("result") << Window::ResultWrong << "Results";
+        QTest::newRow("review map") << Window::ReviewMap << "Review";
+        QTest::newRow("historical analysis") << Window::HistoricalAnalysis << "Historical Analysis";
+        QTest::newRow("test settings") << Window::TestSettings << "Test Settings";
+    }
+    void titlesAreTheirOwn() {
+        QFETCH(Window, window);
+        QFETCH(QString, title);
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), title);
+        QVERIFY(!displayNameSet());
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("example.lunavell.Tesmora"));
+    }
+
+    // A message box reads its caption as its title and its text as the message.
+    void messageBoxReadsItsCaption() {
+        QString title;
+        QString text;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::QtMessageBox real;
+        platform::MessageRequest request;
+        request.text = QStringLiteral("Test Over!");
+        request.icon = platform::MsgIcon::Exclamation;
+        request.buttons = platform::MsgButtons::OK;
+        request.caption = QStringLiteral("LunavellTesmora 4.0");
+        QCOMPARE(real.ask(request), platform::MsgAnswer::OK);
+        QCOMPARE(title, QStringLiteral("LunavellTesmora 4.0"));
+        QCOMPARE(text, QStringLiteral("Test Over!"));
+        QVERIFY(!displayNameSet());
     }
 
     void everyControlHasAHumanName_data() { windowRows(); }
