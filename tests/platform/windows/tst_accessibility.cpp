@@ -446,9 +446,9 @@ private slots:
             << Window::ExamDialog << QStringList{"LBSubjects", "CmdOK", "CmdCancel"};
         QTest::newRow("main window")
             << Window::MainWindow
-            << QStringList{"lblWebLink", "cboSubGroup",    "LBGroups",   "OptType(0)",
-                           "VSNumQ",     "CmdStart",       "cmdOptions", "CmdReset",
-                           "CmdHistory", "cmdExportNotes", "CmdChSub",   "Command4"};
+            << QStringList{"cboSubGroup",    "LBGroups",   "OptType(0)", "VSNumQ",
+                           "CmdStart",       "cmdOptions", "CmdReset",   "CmdHistory",
+                           "cmdExportNotes", "CmdChSub",   "Command4",   "lblWebLink"};
         QTest::newRow("multiple answers")
             << Window::MultipleAnswers
             << QStringList{"cmdQID",     "CmdExplain", "cmdNotes",   "ChkAnsw(0)", "ChkAnsw(1)",
