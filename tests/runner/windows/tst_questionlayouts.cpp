@@ -348,6 +348,10 @@ private slots:
         };
 
         QVERIFY(tabTo(w, w->PicLAns.at(0)));
+        // Items and targets are called by the text their pictures carry, slots by their row.
+        QCOMPARE(w->PicLAns.at(itemFor(w, 0))->accessibleName(), QStringLiteral("HTTP"));
+        QCOMPARE(w->PicRAns.at(0)->accessibleName(), QStringLiteral("Application layer (7)"));
+        QCOMPARE(w->PicMAns.at(3)->accessibleName(), QStringLiteral("Slot 4"));
         QCOMPARE(w->PicMAns.at(3)->accessibleDescription(), QStringLiteral("Empty"));
         place(itemFor(w, 3), 3);
         place(itemFor(w, 0), 0);
