@@ -492,6 +492,56 @@ private slots:
         QCOMPARE(chain.join(u", "), order.join(u", "));
     }
 
+    // A link is followed from the keyboard exactly as a click follows it: Tab reaches it and
+    // Enter or Space opens the same target.
+    void linksOpenFromTheKeyboard_data() {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<int>("key");
+        QTest::newRow("main window's web link, Enter") << 0 << int(Qt::Key_Return);
+        QTest::newRow("question text link, Space") << 1 << int(Qt::Key_Space);
+        QTest::newRow("explanation's web link, Enter") << 2 << int(Qt::Key_Enter);
+    }
+    void linksOpenFromTheKeyboard() {
+        QFETCH(int, where);
+        QFETCH(int, key);
+        QWidget *window = nullptr;
+        QLabel *link = nullptr;
+        if (where == 0) {
+            window = open(Window::MainWindow);
+            link = window ? qobject_cast<fMain *>(window)->lblWebLink : nullptr;
+        } else if (where == 1) {
+            window = open(Window::QuestionLink);
+            link = window ? qobject_cast<FrmQMultSim *>(window)->lbl.value(1) : nullptr;
+        } else {
+            basGlobals::DialogMessage = ExplanationRequest(QStringLiteral("Some explanation."));
+            auto *explanation =
+                new fExplanation(nullptr, QStringLiteral("{WebCount=1}{WebURL1=https://a.example/x}"
+                                                         "{WebCaption1=Web}"));
+            window = keep(explanation);
+            explanation->LoadTimerAction();
+            link = explanation->labelsInUse().value(0);
+        }
+        QVERIFY(window && link);
+        // What the click does: open the target, or tell why it could not.
+        h->shell->opened.clear();
+        h->messages->shown.clear();
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+        const QStringList byMouse = h->shell->opened + h->messages->texts();
+        QVERIFY(!byMouse.isEmpty());
+        h->shell->opened.clear();
+        h->messages->shown.clear();
+        // The click gave the link no focus: a mouse user sees no keyboard frame.
+        QVERIFY(!link->hasFocus());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != link; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key(key));
+        QCOMPARE(h->shell->opened + h->messages->texts(), byMouse);
+    }
+
     // A screen reader reads the question counter, the clock and the result label as they
     // read now, and is told when the question, the result and the time left change.
     void changesAreReadAndAnnounced() {
