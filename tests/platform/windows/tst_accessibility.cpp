@@ -498,8 +498,9 @@ private slots:
         QTest::addColumn<int>("where");
         QTest::addColumn<int>("key");
         QTest::newRow("main window's web link, Enter") << 0 << int(Qt::Key_Return);
-        QTest::newRow("question text link, Space") << 1 << int(Qt::Key_Space);
-        QTest::newRow("explanation's web link, Enter") << 2 << int(Qt::Key_Enter);
+        // A choice question takes no Space at all (it never clicks there): Enter does.
+        QTest::newRow("question text link, Enter") << 1 << int(Qt::Key_Return);
+        QTest::newRow("explanation's web link, Space") << 2 << int(Qt::Key_Space);
     }
     void linksOpenFromTheKeyboard() {
         QFETCH(int, where);
