@@ -34,9 +34,7 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     font.setBold(true);
     setFont(font);
     setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     if (parent)
         setWindowIcon(parent->windowIcon());
 

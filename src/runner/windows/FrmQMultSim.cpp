@@ -442,9 +442,7 @@ qint32 FrmQMultSim::setUpMode() {
 
 void FrmQMultSim::setBackgrounds(const QColor &colour) {
     for (QWidget *w : {m_client, picWindow, picBack}) {
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, colour);
-        w->setPalette(palette);
+        platform::setBackgroundColour(w, colour);
         w->setAutoFillBackground(true);
     }
 }
