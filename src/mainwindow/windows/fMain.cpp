@@ -228,14 +228,14 @@ void fMain::buildControls() {
                       twips(1980, 120, 1755, 375));
     connect(Command4, &QPushButton::clicked, this, &fMain::onExit);
 
-    // The banner's two links come last for Tab, so the window opens with the focus where it
-    // always has: on the subcategories.
-    setTabOrder(Command4, lblWebLink);
-    setTabOrder(lblWebLink, lblAuthorU);
-
     picPNG = named(new platform::FxImage(client), QStringLiteral("picPNG"));
     picPNG->setGeometry(twips(-2000, -2000, 100, 100));
     picPNG->hide();
+
+    // The window opens with the focus where it always has: on the subcategories, not on the
+    // banner's links, which Tab reaches after Exit. (Disabled, the list hands the focus on to
+    // the next control.)
+    LBGroups->setFocus();
 
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));

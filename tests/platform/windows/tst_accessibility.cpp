@@ -626,6 +626,25 @@ private slots:
         QCOMPARE(main->LblNumQ->text(), QStringLiteral("12"));
     }
 
+    // A window opens with the focus on the first control of its reading order (the banner's
+    // links of the main window come last).
+    void windowsOpenOnTheirFirstControl_data() {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("exam selection") << Window::ExamDialog << "LBSubjects";
+        QTest::newRow("main window") << Window::MainWindow << "LBGroups";
+    }
+    void windowsOpenOnTheirFirstControl() {
+        QFETCH(Window, window);
+        QFETCH(QString, control);
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), control);
+    }
+
     // The review map opens on its first number and says what it shows.
     void reviewMapOpensOnItsFirstNumber() {
         QWidget *shown = open(Window::ReviewMap);
@@ -667,16 +686,20 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("example.lunavell.Tesmora"));
     }
 
-    // A message box reads its caption as its title and its text as the message.
+    // A message box reads its caption as its title and its text as the message; its icon is
+    // called by what it means.
     void messageBoxReadsItsCaption() {
         QString title;
         QString text;
+        QString icon;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
             title = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
             text = box->text();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+                icon = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
             box->button(QMessageBox::Ok)->click();
         });
         platform::QtMessageBox real;
@@ -688,6 +711,7 @@ private slots:
         QCOMPARE(real.ask(request), platform::MsgAnswer::OK);
         QCOMPARE(title, QStringLiteral("LunavellTesmora 4.0"));
         QCOMPARE(text, QStringLiteral("Test Over!"));
+        QCOMPARE(icon, QStringLiteral("Warning"));
         QVERIFY(!displayNameSet());
     }
 
