@@ -4,6 +4,7 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Services.h"
 #include "platform/VbError.h"
+#include "platform/windows/Contrast.h"
 #include "platform/windows/QtServices.h"
 #include "startup/AppPath.h"
 #include "startup/CommandLine.h"
@@ -90,6 +91,12 @@ bool RunCommandLineSession(const QString &upperText) {
     return main->ShowQuestionWindow();
 }
 
+void ConfigureApplication() {
+    QApplication::setApplicationName(QStringLiteral("tesmora2"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.lunavell.Tesmora"));
+    QApplication::setPalette(platform::readablePalette(QApplication::palette()));
+}
+
 int RunTesmora(int argc, char **argv) {
     if (!hasDisplay()) {
         std::fputs("tesmora2: no display found: start it inside a desktop session "
@@ -101,7 +108,7 @@ int RunTesmora(int argc, char **argv) {
     // which would load the OpenGL driver at every start. The browser of web simulation
     // questions readies itself when its plugin loads.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tesmora2"));
+    ConfigureApplication();
     platform::installGuiServices();
     setDebugLogSink(&DebugWindowSink::instance());
 
