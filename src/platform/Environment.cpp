@@ -1,6 +1,7 @@
 #include "platform/Environment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace platform {
@@ -23,6 +24,10 @@ QString SystemEnvironment::windowsFolder() {
         return windir;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/tesmora");
+}
+
+QString SystemEnvironment::systemTempFolder() {
+    return QDir::tempPath();
 }
 
 } // namespace platform

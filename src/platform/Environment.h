@@ -13,6 +13,8 @@ public:
     virtual QString variable(const QString &name) = 0;
     // Where the classic "WIN.INI" is looked for.
     virtual QString windowsFolder() = 0;
+    // The temporary folder the system gives (TMPDIR, else its default); empty when none.
+    virtual QString systemTempFolder() = 0;
 };
 
 class SystemEnvironment final : public Environment {
@@ -20,6 +22,7 @@ public:
     QString programFolder() override;
     QString variable(const QString &name) override;
     QString windowsFolder() override;
+    QString systemTempFolder() override;
 };
 
 } // namespace platform

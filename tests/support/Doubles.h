@@ -106,8 +106,10 @@ public:
     QString programFolder() override { return folder; }
     QString variable(const QString &name) override { return variables.value(name.toUpper()); }
     QString windowsFolder() override { return windows; }
+    QString systemTempFolder() override { return systemTemp; }
     QString folder;
     QString windows;
+    QString systemTemp;
     QHash<QString, QString> variables;
 };
 
