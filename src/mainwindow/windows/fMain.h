@@ -53,6 +53,8 @@ public:
     void DisableLoadTimer();
 
     void FillSubcategories();
+    // Selects the first subcategory of the list and, when there is one, the second.
+    void SelectInitialSubcategories();
     void ShowSubcategoryGroup(const QString &group);
     // Study sessions and flash cards: the Start actions and the list builder.
     void StartStudySession();
@@ -85,7 +87,7 @@ public:
     QString creditsText() const { return m_creditsText; }
     QString webLinkTarget() const { return m_webLink; }
 
-    // Controls, named as designed.
+    // Controls, by their control names.
     QWidget *picTitle = nullptr;
     platform::FxLabel *lblTitle = nullptr;
     platform::FxLabel *lblPresents = nullptr;

@@ -9,8 +9,8 @@
 #include <QRect>
 #include <QString>
 
-// Small helpers the window builders share: designed positions are in twips and every control
-// carries its design name as its object name.
+// Small helpers the window builders share: positions are given in twips and every control
+// carries its control name as its object name.
 namespace platform {
 
 inline QRect twips(int left, int top, int width, int height) {
@@ -31,7 +31,7 @@ template <class W> W *namedAccessible(W *widget, const QString &name) {
     return widget;
 }
 
-inline QFont designFont(const QString &family, double size, bool bold) {
+inline QFont windowFont(const QString &family, double size, bool bold) {
     QFont font(family);
     font.setPointSizeF(size);
     font.setBold(bold);

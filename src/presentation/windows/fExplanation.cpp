@@ -8,6 +8,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "platform/windows/WindowFrame.h"
 #include "presentation/ExplanationGeometry.h"
 #include "presentation/LabelCaption.h"
 #include "presentation/QuestionFont.h"
@@ -30,7 +31,7 @@
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
-namespace D = ExplanationDesign;
+namespace D = ExplanationLayout;
 
 namespace {
 
@@ -54,7 +55,7 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     , m_webLinks(currentWebLinks) {
     setObjectName(QStringLiteral("fExplanation"));
     setModal(true);
-    // The layout starts from the designed size and then follows the content.
+    // The layout starts from the base size and then follows the content.
     resize(px(D::Width), px(D::Height));
 
     picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
@@ -115,7 +116,7 @@ QPoint fExplanation::screenOrigin() const {
 
 void fExplanation::AdjustFormToSavedValues() {
     const ExplanationPosition position = RestoredExplanationPosition(basGlobals::SettingsText);
-    move(screenOrigin() + QPoint(px(position.left), px(position.top)));
+    platform::moveFrameTo(this, screenOrigin() + QPoint(px(position.left), px(position.top)));
 }
 
 QLabel *fExplanation::label(int index) {
@@ -286,7 +287,7 @@ void fExplanation::Layout() {
                                          twips(width()) + frameWidth, twips(screenRect.width()));
         const HeightFit fit = FitHeightToScreen(twips(outer.y() - screenRect.y()), m_contentBottom,
                                                 twips(screenRect.height()), frameHeight);
-        move(screenRect.topLeft() + QPoint(px(left), px(fit.top)));
+        platform::moveFrameTo(this, screenRect.topLeft() + QPoint(px(left), px(fit.top)));
         resize(width(), px(fit.height));
     } else {
         resize(width(), px(m_contentBottom + 1500));

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/WindowFrame.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/WindowPlacement.h"
@@ -44,7 +45,8 @@ void EH_WndPosSet(QWidget *window, const QString &name) {
                           pixelsToTwips(screen.height()));
     if (r.width != current.width || r.height != current.height)
         window->resize(twipsToPixels(r.width), twipsToPixels(r.height));
-    window->move(screen.left() + twipsToPixels(r.left), screen.top() + twipsToPixels(r.top));
+    platform::moveFrameTo(
+        window, QPoint(screen.left() + twipsToPixels(r.left), screen.top() + twipsToPixels(r.top)));
 }
 
 void SaveWindowPlacement(QWidget *window, const QString &name) {
