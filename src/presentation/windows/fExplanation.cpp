@@ -275,7 +275,7 @@ void fExplanation::Layout() {
         widest = std::max(widest, twips(l->width()));
     for (const platform::FxImage *p : std::as_const(pic))
         widest = std::max(widest, twips(p->width()));
-    resize(px(WidenToContent(twips(width()), widest)), height());
+    const int newWidth = px(WidenToContent(twips(width()), widest));
 
     // The height follows the content and stays on the screen.
     if (const QScreen *s = screen()) {
@@ -284,13 +284,13 @@ void fExplanation::Layout() {
         const int frameWidth = twips(outer.width() - width());
         const int frameHeight = twips(outer.height() - height());
         const int left = FitLeftToScreen(twips(outer.x() - screenRect.x()),
-                                         twips(width()) + frameWidth, twips(screenRect.width()));
+                                         twips(newWidth) + frameWidth, twips(screenRect.width()));
         const HeightFit fit = FitHeightToScreen(twips(outer.y() - screenRect.y()), m_contentBottom,
                                                 twips(screenRect.height()), frameHeight);
-        platform::moveFrameTo(this, screenRect.topLeft() + QPoint(px(left), px(fit.top)));
-        resize(width(), px(fit.height));
+        platform::setFrameGeometry(this, screenRect.topLeft() + QPoint(px(left), px(fit.top)),
+                                   QSize(newWidth, px(fit.height)));
     } else {
-        resize(width(), px(m_contentBottom + 1500));
+        resize(newWidth, px(m_contentBottom + 1500));
     }
 
     picHuge->show();
