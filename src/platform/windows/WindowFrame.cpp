@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -16,31 +17,35 @@ namespace {
 constexpr int kGrabWidth = 40;
 constexpr int kTitleHeight = 20;
 
-// Waits for the window manager to tell the frame of a window placed before that, and moves
-// the window once so that the frame, not the inside, stands at the place asked for.
+// Waits until the window manager has drawn a window's frame and then moves the window once, so
+// that the frame, not the inside, stands at the place asked for. For a window not shown yet
+// that place is where the window is asked to be when it is shown (a later move counts).
 class FramePlacer final : public QObject {
 public:
-    FramePlacer(QWidget *window, const QPoint &framePos, const QSize &size)
+    explicit FramePlacer(QWidget *window)
         : QObject(window)
-        , m_window(window)
-        , m_framePos(framePos)
-        , m_size(size) {
+        , m_window(window) {
         setObjectName(QStringLiteral("FramePlacer"));
         window->installEventFilter(this);
     }
-    void retarget(const QPoint &framePos, const QSize &size) {
+    void retarget(std::optional<QPoint> framePos, const QSize &size) {
         m_framePos = framePos;
         m_size = size;
     }
 
-    bool eventFilter(QObject *, QEvent *) override {
-        if (m_done || !settled(m_window))
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (m_done)
+            return false;
+        // Until the window manager has placed it, a window reports where it was asked to be.
+        if (event->type() == QEvent::Show && !m_framePos)
+            m_framePos = m_window->pos();
+        if (!settled(m_window))
             return false;
         m_done = true;
         if (m_size.isValid())
             m_window->resize(m_size);
-        if (m_window->frameGeometry().topLeft() != m_framePos)
-            m_window->move(m_framePos);
+        if (m_framePos && m_window->frameGeometry().topLeft() != *m_framePos)
+            m_window->move(*m_framePos);
         m_window->removeEventFilter(this);
         deleteLater();
         return false;
@@ -57,10 +62,16 @@ public:
 
 private:
     QWidget *m_window;
-    QPoint m_framePos;
+    std::optional<QPoint> m_framePos;
     QSize m_size; // invalid: the size stays
     bool m_done = false;
 };
+
+FramePlacer *placerOf(QWidget *window) {
+    auto *placer =
+        window->findChild<FramePlacer *>(QStringLiteral("FramePlacer"), Qt::FindDirectChildrenOnly);
+    return placer ? placer : new FramePlacer(window);
+}
 
 } // namespace
 
@@ -69,26 +80,26 @@ void moveFrameTo(QWidget *window, const QPoint &framePos) {
 }
 
 void setFrameGeometry(QWidget *window, const QPoint &framePos, const QSize &size) {
-    const bool shown = window->isVisible();
-    if (!shown || FramePlacer::settled(window)) {
-        // Before the window is shown, Qt takes the position as the frame's; once the frame is
-        // known, so does a move.
+    if (!window->isVisible()) {
+        // Qt takes the position of a window not shown yet as its frame's; on X11 a window that
+        // already exists on the screen is placed by its inside all the same, so it is checked
+        // once its frame is known.
         if (size.isValid())
             window->resize(size);
         window->move(framePos);
-        if (shown)
-            return;
+        placerOf(window)->retarget(std::nullopt, QSize());
+        return;
     }
-    // While the window manager has not yet told the frame, a window on its way to the screen
+    if (FramePlacer::settled(window)) {
+        if (size.isValid())
+            window->resize(size);
+        window->move(framePos);
+        return;
+    }
+    // While the window manager has not yet drawn the frame, a window on its way to the screen
     // is neither moved nor resized: such a request is taken as the place of its inside (the
-    // title bar above the point), and may even be carried out after a later one. The window
-    // moves once the frame is known; a window placed before it was shown is checked then too.
-    auto *placer =
-        window->findChild<FramePlacer *>(QStringLiteral("FramePlacer"), Qt::FindDirectChildrenOnly);
-    if (placer)
-        placer->retarget(framePos, shown ? size : QSize());
-    else
-        new FramePlacer(window, framePos, shown ? size : QSize());
+    // title bar above the point), and may even be carried out after a later one.
+    placerOf(window)->retarget(framePos, size);
 }
 
 bool titleBarOnScreen(const QPoint &framePos, int width) {

@@ -82,5 +82,5 @@ void CenterWindow(QWidget *window) {
     const QRect screen = screenOf(window);
     const int top = int(screen.height() * 0.85 / 2 - window->height() / 2.0);
     const int left = int(screen.width() / 2.0 - window->width() / 2.0);
-    window->move(screen.left() + left, screen.top() + top);
+    platform::moveFrameTo(window, QPoint(screen.left() + left, screen.top() + top));
 }
