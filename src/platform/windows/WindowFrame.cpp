@@ -42,12 +42,16 @@ public:
         if (!settled(m_window))
             return false;
         m_done = true;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        // A maximised or minimised window has the place its state gives it.
+        if (m_window->windowState() &
+            (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return false;
         if (m_size.isValid())
             m_window->resize(m_size);
         if (m_framePos && m_window->frameGeometry().topLeft() != *m_framePos)
             m_window->move(*m_framePos);
-        m_window->removeEventFilter(this);
-        deleteLater();
         return false;
     }
 
