@@ -93,7 +93,6 @@ FrmProgress::FrmProgress(QWidget *owner, const QString &examPath, const QString 
     const bool empty = m_attempts.isEmpty();
     lblReadiness = wrappedLabel(this, QStringLiteral("lblReadiness"),
                                 empty ? QString() : ReadinessText(ComputeReadiness(m_attempts)));
-    lblReadiness->setAccessibleName(QStringLiteral("Readiness"));
     lblReadiness->setVisible(!empty);
     layout->addWidget(lblReadiness);
 

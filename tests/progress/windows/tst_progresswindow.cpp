@@ -7,6 +7,7 @@
 #include "support/TestHarness.h"
 #include "support/windows/MainWindowFixture.h"
 
+#include <QAccessible>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
@@ -170,6 +171,34 @@ private slots:
         QCOMPARE(w.cboSort->currentText(), QStringLiteral("Date, oldest first"));
         QCOMPARE(column(w, FrmProgress::Date).first(), HistoryTimeText(list[0].when));
         QCOMPARE(w.lblSort->buddy(), w.cboSort);
+    }
+
+    // What a screen reader hears of each control: its caption without the mnemonic, or a name.
+    void controlsAreNamedForScreenReaders() {
+        FrmProgress w(nullptr, h->path(kCloud), QStringLiteral("Cloud"), storeFixture());
+        w.show();
+        const QList<QPair<QWidget *, QString>> expected = {
+            {w.tblAttempts, "Attempts"},
+            {w.chartScores, "Exam scores"},
+            {w.chartAdaptive, "Adaptive exam points"},
+            {w.cmdExport, "Export"},
+            {w.cmdClose, "Close"},
+            {w.tabProgress, "Progress views"}};
+        for (const auto &[widget, name] : expected) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), name);
+        }
+        // The sort list is read by its label ("labelled by"), its name being the chosen order.
+        const auto labels =
+            QAccessible::queryAccessibleInterface(w.cboSort)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Sort by:"));
+        QAccessibleInterface *readiness = QAccessible::queryAccessibleInterface(w.lblReadiness);
+        QCOMPARE(readiness->text(QAccessible::Name), w.lblReadiness->text());
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(w.chartScores)->text(QAccessible::Description),
+            w.chartScores->accessibleDescription());
     }
 
     void anEmptyHistorySaysHowToFillIt() {
