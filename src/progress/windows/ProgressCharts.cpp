@@ -24,12 +24,17 @@ QValueAxis *numberAxis(int lastNumber) {
     return axis;
 }
 
+// Labels 0 ... high in five steps; a little room beyond both ends, so that a point at 0 or at
+// the top is drawn whole rather than cut in half by the edge of the plot.
 QValueAxis *valueAxis(const QString &title, double high) {
     auto *axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setRange(0, high);
-    axis->setTickCount(6);
+    const double room = high * 0.04;
+    axis->setRange(-room, high + room);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(high / 5);
     return axis;
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 using platform::MsgIcon;
 
@@ -45,6 +47,26 @@ Attempt attempt(AttemptMode mode, int day, int score, QList<SubcategoryResult> s
     }
     a.subcategories = std::move(subs);
     return a;
+}
+
+// Every point drawn on the chart lies inside its plot, not cut by the plot's edge.
+bool pointsDrawnWhole(const QChartView *view) {
+    for (QAbstractSeries *series : view->chart()->series()) {
+        auto *xy = qobject_cast<QXYSeries *>(series);
+        if (!xy || !xy->pointsVisible())
+            continue;
+        for (QAbstractAxis *axis : xy->attachedAxes()) {
+            const auto *values = qobject_cast<QValueAxis *>(axis);
+            if (!values)
+                return false;
+            for (const QPointF &point : xy->points()) {
+                const double v = axis->orientation() == Qt::Horizontal ? point.x() : point.y();
+                if (!(values->min() < v && v < values->max()))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 QList<Attempt> fixtureAttempts() {
@@ -147,6 +169,10 @@ private slots:
                               "Service and Deployment Models"}));
         QCOMPARE(w.chartSubcategory.at(1)->accessibleDescription(),
                  QStringLiteral("Percent right by exam: 1: 50%, 2: 67%, 4: 80%."));
+        // 100% right and the top score show whole too.
+        QVERIFY(pointsDrawnWhole(w.chartScores) && pointsDrawnWhole(w.chartAdaptive));
+        for (const QChartView *chart : w.chartSubcategory)
+            QVERIFY2(pointsDrawnWhole(chart), qPrintable(chart->accessibleName()));
 
         // Newest first; the list and the headers sort by keyboard or mouse.
         QCOMPARE(column(w, FrmProgress::Date),
