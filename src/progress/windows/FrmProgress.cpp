@@ -100,8 +100,8 @@ FrmProgress::FrmProgress(QWidget *owner, const QString &examPath, const QString 
     lblEmpty->setVisible(empty);
     layout->addWidget(lblEmpty);
 
-    tabProgress = named(new QTabWidget(this), QStringLiteral("tabProgress"));
-    tabProgress->setAccessibleName(QStringLiteral("Progress views"));
+    tabProgress = named(new QTabWidget(this), QStringLiteral("tabProgress"),
+                        QStringLiteral("Progress views"));
     tabProgress->addTab(buildScoresPage(), QStringLiteral("&Scores"));
     tabProgress->addTab(buildSubcategoriesPage(), QStringLiteral("S&ubcategories"));
     tabProgress->addTab(buildAttemptsPage(), QStringLiteral("A&ttempts"));
@@ -155,9 +155,9 @@ QWidget *FrmProgress::buildScoresPage() {
 }
 
 QWidget *FrmProgress::buildSubcategoriesPage() {
-    auto *scroll = named(new QScrollArea(tabProgress), QStringLiteral("pageSubcategories"));
+    auto *scroll = named(new QScrollArea(tabProgress), QStringLiteral("pageSubcategories"),
+                         QStringLiteral("Subcategories"));
     scroll->setWidgetResizable(true);
-    scroll->setAccessibleName(QStringLiteral("Subcategories"));
     auto *inner = new QWidget(scroll);
     auto *grid = new QGridLayout(inner);
     const QList<SubcategoryTrend> trends = SubcategoryTrends(m_attempts);
@@ -203,8 +203,8 @@ QWidget *FrmProgress::buildAttemptsPage() {
     attemptsModel->setSortRole(kSortRole);
     fillTable();
 
-    tblAttempts = named(new QTableView(page), QStringLiteral("tblAttempts"));
-    tblAttempts->setAccessibleName(QStringLiteral("Attempts"));
+    tblAttempts =
+        named(new QTableView(page), QStringLiteral("tblAttempts"), QStringLiteral("Attempts"));
     tblAttempts->setModel(attemptsModel);
     tblAttempts->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblAttempts->setSelectionMode(QAbstractItemView::SingleSelection);
