@@ -4,6 +4,7 @@
 
 #include "mainwindow/windows/fMain.h"
 #include "platform/Services.h"
+#include "platform/windows/Accessibility.h"
 #include "progress/AttemptRecording.h"
 #include "progress/SavedSession.h"
 #include "progress/windows/ProgressCommands.h"
@@ -132,6 +133,7 @@ void FrmQMultSim::ResumeSession(const SavedSession &saved, const SessionQuestion
     }
     m_clock.start(m_sessionType, saved.secondsLeft);
     LblTimer->setText(m_clock.text());
+    platform::setSpokenDescription(LblTimer, m_clock.description());
     SetNumCaption();
 }
 
