@@ -10,6 +10,7 @@
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "platform/windows/KeyPreview.h"
+#include "progress/windows/ProgressCommands.h"
 #include "results/windows/ClearHistory.h"
 #include "results/windows/FrmScore.h"
 #include "startup/basGlobals.h"
@@ -285,6 +286,8 @@ void fMain::buildMenus() {
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
     mnuHistoricalAnalysis = menuItem(mnuHistory, QStringLiteral("mnuHistoricalAnalysis"),
                                      QStringLiteral("Histo&rical Analysis"));
+    mnuProgress = menuItem(mnuHistory, QStringLiteral("mnuProgress"), QStringLiteral("&Progress"));
+    connect(mnuProgress, &QAction::triggered, this, [this] { ShowProgressWindow(this); });
     mnuClearHistory =
         menuItem(mnuHistory, QStringLiteral("mnuClearHistory"), QStringLiteral("&Clear History"));
 

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
 #include "platform/windows/ReadingOrderItem.h"
+#include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/StudySelection.h"
 #include "startup/ExamFileArgument.h"
@@ -275,6 +276,8 @@ void fMain::StartFlashCards() {
 }
 
 void fMain::startStudyOrFlash(bool flash) {
+    if (!OfferSavedSession(this))
+        return;
     const int n = 250 - VSNumQ->value();
     if (SelectedGroupIDs().isEmpty()) {
         platform::msgBox(QStringLiteral("Select at least one subcategory to be quizzed on."),

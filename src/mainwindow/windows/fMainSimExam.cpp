@@ -2,6 +2,7 @@
 #include "mainwindow/windows/fMain.h"
 
 #include "platform/Services.h"
+#include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/ExamAssembly.h"
 #include "sessions/windows/FrmPickDiff.h"
@@ -62,6 +63,8 @@ void fMain::StartSkillsAssessment() {
 }
 
 void fMain::startExam(int kind) {
+    if (!OfferSavedSession(this))
+        return;
     const bool skills = kind == kSkillsAssessment;
     if (skills)
         picCategories->hide();
@@ -82,7 +85,7 @@ void fMain::startExam(int kind) {
     if (built) {
         repaint();
         basGlobals::WindowMessage = QStringLiteral("{SIM=TRUE}");
-        opened = OpenQuestionWindow(this, false);
+        opened = OpenQuestionWindow(this, false, skills);
     }
     if (skills) {
         basGlobals::ExamInfo.ExamInfoExamQuestions = examQuestions;

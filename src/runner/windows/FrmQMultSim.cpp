@@ -306,6 +306,10 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
 void FrmQMultSim::buildMenus() {
     QMenuBar *bar = menuBar();
     MnuFile = named(bar->addMenu(QStringLiteral("&File")), QStringLiteral("MnuFile"));
+    MnuSaveForLater = menuItem(MnuFile, QStringLiteral("MnuSaveForLater"),
+                               QStringLiteral("Save and &Resume Later"));
+    MnuSaveForLater->setVisible(false);
+    connect(MnuSaveForLater, &QAction::triggered, this, &FrmQMultSim::onSaveForLater);
     MnuPrintOne =
         menuItem(MnuFile, QStringLiteral("MnuPrintOne"), QStringLiteral("Print &One Question"),
                  QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -349,6 +353,7 @@ bool FrmQMultSim::FormLoad() {
     m_sessionType = SessionTypeFromSim(GetParam(basGlobals::WindowMessage, QStringLiteral("SIM")));
     m_tally.sessionType = m_sessionType;
     const qint32 seconds = setUpMode();
+    prepareProgress(seconds);
     tmrAuto->setInterval(600);
     restorePlacement();
     ArrangeQuestionWindow();

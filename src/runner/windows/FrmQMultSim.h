@@ -14,6 +14,7 @@
 
 class AdaptiveExam;
 class ClickLabel;
+struct SavedSession;
 class WebSimPane;
 class fMain;
 class QAction;
@@ -57,6 +58,8 @@ public:
 
     // Set by the launcher before the window loads (true for flash cards); toggled by the user.
     bool secretcheat = false;
+    // Set by the launcher: a simulated-exam session that is a skills assessment.
+    bool skillsAssessment = false;
 
     // Window load. False when the questions could not be loaded: the message has been shown
     // and the program is to end.
@@ -100,6 +103,11 @@ public:
     // A message box; answers 0 when it cannot be shown.
     int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
                  const QString &title);
+
+    // Save and Resume Later (FrmQMultSimProgress.cpp): the whole session as it stands, and going
+    // on with a saved one (called after FormLoad, before the window is shown).
+    SavedSession CaptureSession() const;
+    void ResumeSession(const SavedSession &saved, const SessionQuestions &records);
 
     // What the timers do on a tick.
     void LoadTimerAction();
@@ -184,6 +192,7 @@ public:
     QAction *MnuPrintOne = nullptr;
     QAction *MnuPrintAll = nullptr;
     QAction *MnuQuit = nullptr;
+    QAction *MnuSaveForLater = nullptr; // exams before review only
     QMenu *MnuView = nullptr;
     QAction *MnuRefresh = nullptr;
     QMenu *MnuOptions = nullptr;
@@ -308,6 +317,14 @@ private:
     void enterReview(bool evaluateCurrent);
     void onMap();
 
+    // The progress history (FrmQMultSimProgress.cpp): the File menu of exams before review,
+    // saving the session for later, and the attempt each finished session leaves.
+    void prepareProgress(qint32 secondsAllowed);
+    void endSaveForLater();
+    void onSaveForLater();
+    void recordExamAttempt();
+    void recordPracticeAttempt();
+
     // The adaptive exam (FrmQMultSimAdaptive.cpp): choosing each question, the scoring step,
     // and Next before review.
     bool ChooseAdaptiveQuestion(int questionNumber, QString *reason);
@@ -351,6 +368,11 @@ private:
     // by Next or by the end of the exam.
     bool m_holdAdaptiveStep = false;
     AutoTestDriver m_autoDriver;
+    // The progress history: a session resumed from it, the clock's start value, and whether the
+    // session's attempt has been recorded.
+    bool m_resumed = false;
+    qint32 m_secondsAllowed = 0;
+    bool m_attemptRecorded = false;
 
     int m_questionTextBottom = 0;
     // The question text's first link, which "Case Study" follows; null without one.

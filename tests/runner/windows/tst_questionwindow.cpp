@@ -455,7 +455,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->sessionType(), SessionType::Exam);
         QVERIFY(shown(w->CmdMap) && shown(w->ChkMark) && !shown(w->cmdQID));
-        QVERIFY(!w->MnuFile->menuAction()->isVisible() && !w->MnuShowResults->isVisible());
+        // Before review the File menu offers only to save the exam for later.
+        QVERIFY(!w->MnuPrintOne->isVisible() && !w->MnuPrintAll->isVisible() &&
+                !w->MnuQuit->isVisible() && w->MnuSaveForLater->isVisible());
+        QVERIFY(!w->MnuShowResults->isVisible());
         QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
         h->clock->advance(1000);
         w->ClockTick();
