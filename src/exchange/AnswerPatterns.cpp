@@ -63,10 +63,12 @@ QString termFor(const QStringList &pieces) {
     };
     // Texts are joined, never put in with arg(): a piece may hold "%1" itself.
     const QString comma = QStringLiteral(", ");
+    // First every piece in order (each one, so that the answer can be read back), then what
+    // else must hold.
     for (const QString &piece : pieces) {
         if (!piece.isEmpty())
-            add(QStringLiteral("INSTR(") + kTyped + comma + literal(piece) +
-                QStringLiteral(") > 0"));
+            clauses << QStringLiteral("INSTR(") + kTyped + comma + literal(piece) +
+                           QStringLiteral(") > 0");
     }
     if (clauses.isEmpty())
         return QStringLiteral("TRUE");

@@ -302,10 +302,10 @@ ImportPlan planImport(const Document &document, const QString &sourceName,
             notes << QStringLiteral("The picture %1 cannot be read and is left out.").arg(name);
             return QString();
         };
-        e.Question = renamePictures(e.Question, keepReadable);
+        e.Question = renamePictures(e.Question, keepReadable).trimmed();
         for (QString &answer : e.Answers)
-            answer = renamePictures(answer, keepReadable);
-        e.Explanation = renamePictures(e.Explanation, keepReadable);
+            answer = renamePictures(answer, keepReadable).trimmed();
+        e.Explanation = renamePictures(e.Explanation, keepReadable).trimmed();
 
         for (qsizetype k = 0; k < mapped.tiles.size(); ++k) {
             const Pair &tile = mapped.tiles.at(k);

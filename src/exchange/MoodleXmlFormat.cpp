@@ -23,7 +23,6 @@ struct Element {
     QString text; // the element's own character data, CDATA included
     QList<Element> children;
     int line = 0;
-    int column = 0;
 
     const Element *child(QStringView childName) const {
         for (const Element &c : children) {
@@ -53,8 +52,8 @@ struct Element {
 bool readElement(QXmlStreamReader &xml, Element *element, int depth) {
     element->name = xml.name().toString();
     element->attributes = xml.attributes();
+    // The line where the start tag ends: where Qt's reader stands once it has read it.
     element->line = int(xml.lineNumber());
-    element->column = int(xml.columnNumber());
     if (depth > kMaxDepth) {
         xml.raiseError(QStringLiteral("expected at most %1 nested elements").arg(kMaxDepth));
         return false;
@@ -119,7 +118,7 @@ public:
         if (xml.tokenType() != QXmlStreamReader::StartElement)
             return fail(int(xml.lineNumber()), 0, QStringLiteral("expected a <quiz> element"));
         if (xml.name() != QLatin1String("quiz"))
-            return fail(int(xml.lineNumber()), int(xml.columnNumber()),
+            return fail(int(xml.lineNumber()), 0,
                         QStringLiteral("expected <quiz> as the first element, not <%1>")
                             .arg(xml.name().toString()));
         while (xml.readNextStartElement()) {
@@ -203,7 +202,7 @@ private:
         *value = QLocale::c().toDouble(holder ? holder->content().trimmed() : QString(), &ok);
         if (ok)
             return true;
-        return fail(holder ? holder->line : 0, holder ? holder->column : 0,
+        return fail(holder ? holder->line : 0, 0,
                     QStringLiteral("expected a number as %1").arg(what));
     }
 
@@ -249,7 +248,7 @@ private:
                 const QString value = answer->content().trimmed().toLower();
                 Choice &choice = value == QLatin1String("true") ? yes : no;
                 if (value != QLatin1String("true") && value != QLatin1String("false"))
-                    return fail(answer->line, answer->column,
+                    return fail(answer->line, 0,
                                 QStringLiteral("expected \"true\" or \"false\" as the answer of a "
                                                "true/false question"));
                 choice.weight = fraction(*answer);

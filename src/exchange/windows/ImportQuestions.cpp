@@ -43,7 +43,7 @@ public:
     }
     exchange::Progress callback() {
         return [this](qint64 done, qint64 total) {
-            const int value = total > 0 ? int(qBound<qint64>(0, done * 1000 / total, 1000)) : 0;
+            const int value = total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0;
             // Drawing costs more than a step of the work: only a visible change is shown.
             if (value != m_dialog.value())
                 m_dialog.setValue(value);
