@@ -484,8 +484,10 @@ QString textToHtml(const QString &text,
                    const std::function<QString(const QString &)> &pictureSource) {
     QString html;
     qsizetype from = 0;
-    auto escapePart = [&html](const QString &part) {
-        bool previousBlank = true; // a blank at the start of a line would vanish
+    // Blanks that HTML would drop (at the start or end of a line, or a second one in a row)
+    // become no-break spaces, which read back as blanks.
+    auto escapePart = [&html](const QString &part, bool lineStart) {
+        bool previousBlank = lineStart;
         for (qsizetype i = 0; i < part.size(); ++i) {
             const QChar c = part.at(i);
             if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -497,8 +499,8 @@ QString textToHtml(const QString &text,
                 continue;
             }
             if (c == QLatin1Char(' ')) {
-                const bool last = i + 1 == part.size() || part.at(i + 1) == QLatin1Char('\r') ||
-                                  part.at(i + 1) == QLatin1Char('\n');
+                const bool last = i + 1 < part.size() && (part.at(i + 1) == QLatin1Char('\r') ||
+                                                          part.at(i + 1) == QLatin1Char('\n'));
                 html += previousBlank || last ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
                 previousBlank = true;
                 continue;
@@ -525,10 +527,10 @@ QString textToHtml(const QString &text,
         const qsizetype close =
             open < 0 ? -1 : text.indexOf(kPictureDelimiter, open + kPictureDelimiter.size());
         if (close < 0) {
-            escapePart(text.mid(from));
+            escapePart(text.mid(from), from == 0);
             break;
         }
-        escapePart(text.mid(from, open - from));
+        escapePart(text.mid(from, open - from), from == 0);
         const QString name =
             text.mid(open + kPictureDelimiter.size(), close - open - kPictureDelimiter.size());
         if (!name.isEmpty()) {

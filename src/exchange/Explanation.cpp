@@ -88,10 +88,19 @@ ExplanationParts splitExplanation(const QString &explanation, const QStringList 
             }
         }
     }
-    // A first paragraph of one line before more text is the name.
-    if (paragraphs.size() >= 2 && !paragraphs.first().contains(QLatin1Char('\n')) &&
-        !paragraphs.first().contains(QLatin1Char('\r'))) {
+    // A first paragraph of one line before more text is the name; so is a lone line that
+    // reads like a name rather than a sentence.
+    const auto oneLiner = [](const QString &text) {
+        return !text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
+               !text.contains(QLatin1Char('\r'));
+    };
+    if (paragraphs.size() >= 2 && oneLiner(paragraphs.first())) {
         parts.name = paragraphs.takeFirst();
+    } else if (paragraphs.size() == 1 && oneLiner(paragraphs.first()) &&
+               paragraphs.first().size() <= kNameLength) {
+        const QChar last = paragraphs.first().back();
+        if (last != QLatin1Char('.') && last != QLatin1Char('!') && last != QLatin1Char('?'))
+            parts.name = paragraphs.takeFirst();
     }
     parts.generalFeedback = paragraphs.join(kParagraph);
     return parts;

@@ -35,8 +35,10 @@ struct ExplanationParts {
 QString composeExplanation(const QString &name, const QString &questionText,
                            const QString &generalFeedback, const QList<AnswerFeedback> &feedback);
 
-// The parts of an explanation, given the question's answers in order. What cannot be told apart
-// stays in the general feedback; composeExplanation of the parts gives the explanation back.
+// The parts of an explanation, given the question's answers in order. The name is a first line
+// followed by more, or a lone short line that does not end like a sentence; what cannot be told
+// apart stays in the general feedback. composeExplanation of the parts gives the explanation
+// back.
 ExplanationParts splitExplanation(const QString &explanation, const QStringList &answers);
 
 // A name for a question that has none: the start of its text (pictures by their file names),

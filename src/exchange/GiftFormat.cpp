@@ -591,8 +591,17 @@ QByteArray writeGift(const Document &document, QStringList *notes) {
             choice.text = strip(choice.text);
             choice.feedback = strip(choice.feedback);
         }
+        bool emptyAnswer = false;
+        for (const Choice &choice : std::as_const(question.choices))
+            emptyAnswer = emptyAnswer || choice.text.trimmed().isEmpty();
+        if (question.text.trimmed().isEmpty() || emptyAnswer) {
+            if (notes)
+                *notes << label + QStringLiteral(": left out: without its pictures (GIFT carries "
+                                                 "no pictures) it has no text.");
+            continue;
+        }
         if (pictures && notes)
-            *notes << label + QStringLiteral(": its pictures are left out (GIFT carries no "
+            *notes << label + QStringLiteral(": its pictures are not written (GIFT carries no "
                                              "pictures).");
         if (question.category != category) {
             out += QStringLiteral("$CATEGORY: ") + categoryPathText(question.category) +
@@ -643,8 +652,18 @@ QByteArray writeGift(const Document &document, QStringList *notes) {
             lines << QStringLiteral("#") + specs.join(QStringLiteral("\n\t"));
             break;
         }
-        case QuestionKind::Essay:
+        case QuestionKind::Essay: {
+            // GIFT has no place for the information for graders: the general feedback carries
+            // the model answer, which an import reads back from there.
+            const QString model = strip(question.modelAnswer);
+            if (!model.isEmpty() && model != question.generalFeedback) {
+                if (!question.generalFeedback.isEmpty() && notes)
+                    *notes << label + QStringLiteral(": its general feedback is not written: GIFT "
+                                                     "has room for the model answer only.");
+                question.generalFeedback = model;
+            }
             break;
+        }
         case QuestionKind::Matching: {
             bool arrow = false;
             for (const Pair &pair : std::as_const(question.pairs)) {
