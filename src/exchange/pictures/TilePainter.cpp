@@ -12,8 +12,9 @@ namespace exchange {
 
 namespace {
 
-// The PNG text key under which a tile keeps its words.
-const QString kTextKey = QStringLiteral("Tesmora tile");
+// The PNG text key under which a tile keeps its words (one word: the reader of Qt files keys
+// with blanks under "Description").
+const QString kTextKey = QStringLiteral("TesmoraTile");
 
 struct Style {
     int width;
