@@ -67,6 +67,8 @@ QByteArray encodePng(const QImage &image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // Light compression: a tile is small either way, and an import draws thousands of them.
+    writer.setQuality(80);
     if (!writer.write(image))
         return QByteArray();
     return bytes;
@@ -138,8 +140,12 @@ QByteArray TilePainter::drawTile(TileKind kind, const QString &text) const {
         y += lineHeight;
     }
     painter.end();
-    image.setText(kTextKey, text);
-    return encodePng(image);
+    // A palette picture, like the sample tiles: a fraction of the size, and far quicker to write
+    // when an import draws thousands of tiles.
+    QImage palette =
+        image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
+    palette.setText(kTextKey, text);
+    return encodePng(palette);
 }
 
 std::optional<QString> TilePainter::tileText(const QByteArray &png) const {
