@@ -22,9 +22,10 @@ namespace {
 // The exam list of the program leaves out exams with shorter names.
 constexpr qsizetype kShortestName = 3;
 
-QListWidget *remarkList(QWidget *parent, const QString &name,
+QListWidget *remarkList(QWidget *parent, const QString &name, const QString &accessible,
                         const QList<exchange::QuestionRemark> &remarks, const QString &none) {
-    auto *list = platform::namedAccessible(new QListWidget(parent), name);
+    auto *list = platform::named(new QListWidget(parent), name);
+    list->setAccessibleName(accessible);
     for (const exchange::QuestionRemark &remark : remarks)
         list->addItem(
             QStringLiteral("%1. %2: %3").arg(remark.number).arg(remark.label, remark.text));
@@ -62,7 +63,8 @@ FrmImportSummary::FrmImportSummary(const exchange::ImportPlan &plan, const QStri
     auto *nameLabel = new QLabel(QStringLiteral("Exam &name:"), this);
     nameLabel->setBuddy(txtExamName);
     form->addRow(nameLabel, txtExamName);
-    lblFile = platform::namedAccessible(new QLabel(this), QStringLiteral("lblFile"));
+    lblFile = platform::named(new QLabel(this), QStringLiteral("lblFile"));
+    lblFile->setAccessibleName(QStringLiteral("Exam file"));
     lblFile->setWordWrap(true);
     lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(new QLabel(QStringLiteral("Exam file:"), this), lblFile);
@@ -71,16 +73,23 @@ FrmImportSummary::FrmImportSummary(const exchange::ImportPlan &plan, const QStri
     for (auto it = types.begin(); it != types.end(); ++it)
         counts
             << QStringLiteral("%1: %2").arg(exchange::questionTypeName(it.key())).arg(it.value());
-    lblCounts = platform::namedAccessible(new QLabel(counts.join(QLatin1Char('\n')), this),
-                                          QStringLiteral("lblCounts"));
+    lblCounts = platform::named(new QLabel(counts.join(QLatin1Char('\n')), this),
+                                QStringLiteral("lblCounts"));
+    lblCounts->setAccessibleName(QStringLiteral("Questions per type"));
     form->addRow(new QLabel(QStringLiteral("Questions:"), this), lblCounts);
     layout->addLayout(form);
 
-    layout->addWidget(new QLabel(QStringLiteral("Left out:"), this));
-    LBSkipped = remarkList(this, QStringLiteral("LBSkipped"), plan.skipped, QStringLiteral("None"));
+    auto *skippedLabel = new QLabel(QStringLiteral("&Left out:"), this);
+    layout->addWidget(skippedLabel);
+    LBSkipped = remarkList(this, QStringLiteral("LBSkipped"), QStringLiteral("Questions left out"),
+                           plan.skipped, QStringLiteral("None"));
+    skippedLabel->setBuddy(LBSkipped);
     layout->addWidget(LBSkipped);
-    layout->addWidget(new QLabel(QStringLiteral("Notes:"), this));
-    LBNotes = remarkList(this, QStringLiteral("LBNotes"), plan.notes, QStringLiteral("None"));
+    auto *notesLabel = new QLabel(QStringLiteral("No&tes:"), this);
+    layout->addWidget(notesLabel);
+    LBNotes = remarkList(this, QStringLiteral("LBNotes"), QStringLiteral("Notes"), plan.notes,
+                         QStringLiteral("None"));
+    notesLabel->setBuddy(LBNotes);
     layout->addWidget(LBNotes);
 
     auto *buttons = new QDialogButtonBox(this);
