@@ -7,27 +7,41 @@
 
 namespace exchange {
 
+namespace {
+
+// The text formats read one file and guess from its beginning.
+using TextGuess = int (*)(const QByteArray &head);
+using TextRead = bool (*)(const QByteArray &data, Document *document, ReadError *error,
+                          const Progress &progress);
+using Write = QByteArray (*)(const Document &document, QStringList *notes);
+
+Format textFormat(const QString &id, const QString &title, const QStringList &patterns,
+                  TextGuess guess, TextRead read, Write write) {
+    Format format{id, title, patterns, nullptr, nullptr, nullptr};
+    format.guess = [guess](const Source &source) {
+        return guess(source.data.left(64 * 1024));
+    };
+    format.read = [read](const Source &source, Document *document, ReadError *error,
+                         const Progress &progress) {
+        return read(source.data, document, error, progress);
+    };
+    if (write)
+        format.write = write;
+    return format;
+}
+
+} // namespace
+
 const QList<Format> &formats() {
     // A new format is one more entry here.
     static const QList<Format> list = {
-        Format{QStringLiteral("gift"),
-               QStringLiteral("GIFT"),
-               {QStringLiteral("*.gift"), QStringLiteral("*.txt")},
-               &guessGift,
-               &readGift,
-               &writeGift},
-        Format{QStringLiteral("aiken"),
-               QStringLiteral("Aiken"),
-               {QStringLiteral("*.txt")},
-               &guessAiken,
-               &readAiken,
-               nullptr},
-        Format{QStringLiteral("moodlexml"),
-               QStringLiteral("Moodle XML"),
-               {QStringLiteral("*.xml")},
-               &guessMoodleXml,
-               &readMoodleXml,
-               &writeMoodleXml},
+        textFormat(QStringLiteral("gift"), QStringLiteral("GIFT"),
+                   {QStringLiteral("*.gift"), QStringLiteral("*.txt")}, &guessGift, &readGift,
+                   &writeGift),
+        textFormat(QStringLiteral("aiken"), QStringLiteral("Aiken"), {QStringLiteral("*.txt")},
+                   &guessAiken, &readAiken, nullptr),
+        textFormat(QStringLiteral("moodlexml"), QStringLiteral("Moodle XML"),
+                   {QStringLiteral("*.xml")}, &guessMoodleXml, &readMoodleXml, &writeMoodleXml),
     };
     return list;
 }
@@ -40,12 +54,11 @@ const Format *findFormat(const QString &id) {
     return nullptr;
 }
 
-const Format *guessFormat(const QByteArray &data) {
-    const QByteArray head = data.left(64 * 1024);
+const Format *guessFormat(const Source &source) {
     const Format *best = nullptr;
     int bestScore = 0;
     for (const Format &format : formats()) {
-        const int score = format.guess ? format.guess(head) : 0;
+        const int score = format.guess ? format.guess(source) : 0;
         if (score > bestScore) {
             best = &format;
             bestScore = score;

@@ -14,16 +14,23 @@
 // and the format guess all work from that list.
 namespace exchange {
 
+// A file to read: its content, and its path for formats whose files refer to other files
+// beside them (empty when the content comes from elsewhere).
+struct Source {
+    QByteArray data;
+    QString path;
+};
+
 struct Format {
     QString id;           // as rectool's --format names it: "gift"
     QString title;        // as the program shows it: "GIFT"
     QStringList patterns; // file name patterns of the file dialog: "*.gift", "*.txt"
-    // How sure the beginning of a file (up to 64 KiB) looks like this format: 0 not at all, up
-    // to 100 certain.
-    std::function<int(const QByteArray &head)> guess;
+    // How sure it is that the file is in this format: 0 not at all, up to 100 certain. A text
+    // format looks at the beginning only.
+    std::function<int(const Source &source)> guess;
     // Reads a whole file. On failure *error says where and what was expected; a progress that
     // returns false cancels (error->cancelled).
-    std::function<bool(const QByteArray &data, Document *document, ReadError *error,
+    std::function<bool(const Source &source, Document *document, ReadError *error,
                        const Progress &progress)>
         read;
     // Writes a document; empty for a format that is only read. *notes gets one sentence for
@@ -37,8 +44,8 @@ const QList<Format> &formats();
 // The format with this id (any letter case), or null.
 const Format *findFormat(const QString &id);
 
-// The format a file's content looks like, or null when none fits.
-const Format *guessFormat(const QByteArray &data);
+// The format a file looks like, or null when none fits.
+const Format *guessFormat(const Source &source);
 
 // The ids of the formats that can be read, or written, joined by "|": "gift|aiken|moodlexml".
 QString formatIds(bool writable);

@@ -99,10 +99,6 @@ private:
         return false;
     }
     bool fail(const Unit &at, const QString &message) { return fail(at.line, at.column, message); }
-    bool failAtEnd(const QString &message) {
-        const Unit &last = m_units.last();
-        return fail(last.line, last.column + 1, message);
-    }
 
     bool readBlock(QList<Line> block) {
         const QString first = block.first().text.trimmed();
@@ -177,8 +173,7 @@ private:
     // A "[format]" at the start of a span: the format and the rest.
     Span formatOf(Span span, TextFormat *format) const {
         const qsizetype start = skipBlanks(span.from, span.to);
-        if (!special(start, QLatin1Char('[')) &&
-            !(start < span.to && m_units.at(start).c == QLatin1Char('[')))
+        if (start >= span.to || m_units.at(start).c != QLatin1Char('['))
             return span;
         for (qsizetype i = start + 1; i < span.to && i < start + 12; ++i) {
             if (m_units.at(i).c == QLatin1Char(']')) {

@@ -26,7 +26,7 @@ const QString kPicture = QStringLiteral("\\\\\\");
 Document read(const Format &format, const QByteArray &data) {
     Document document;
     ReadError error;
-    if (!format.read(data, &document, &error, {}))
+    if (!format.read({data, QString()}, &document, &error, {}))
         qFatal("cannot read: %s", qPrintable(error.text()));
     return document;
 }
@@ -36,7 +36,8 @@ ImportPlan planOf(const QString &name, const PictureWork &pictures) {
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     const QByteArray data = file.readAll();
-    return planImport(read(*guessFormat(data), data), QFileInfo(name).completeBaseName(), pictures);
+    return planImport(read(*guessFormat({data, kData + name}), data),
+                      QFileInfo(name).completeBaseName(), pictures);
 }
 
 // A question as the comparison sees it.
@@ -134,7 +135,7 @@ private slots:
         QStringList notes;
         const QByteArray bytes = writer.write(exported.document, &notes);
         QCOMPARE(notes, writerNotes);
-        QCOMPARE(guessFormat(bytes), &writer);
+        QCOMPARE(guessFormat({bytes, QString()}), &writer);
         const ImportPlan second =
             planImport(read(writer, bytes), QStringLiteral("first"), pictures);
         QCOMPARE(second.skipped, QList<QuestionRemark>());

@@ -30,12 +30,13 @@ QByteArray fixture(const QString &name) {
 
 ImportPlan planOf(const QString &name, PictureWorkDouble *pictures = nullptr) {
     const QByteArray data = fixture(name);
-    const Format *format = guessFormat(data);
+    const Source source{data, kData + name};
+    const Format *format = guessFormat(source);
     if (!format)
         qFatal("no format for %s", qPrintable(name));
     Document document;
     ReadError error;
-    if (!format->read(data, &document, &error, {}))
+    if (!format->read(source, &document, &error, {}))
         qFatal("%s: %s", qPrintable(name), qPrintable(error.text()));
     PictureWorkDouble own;
     return planImport(document, QFileInfo(name).completeBaseName(), pictures ? *pictures : own);
@@ -51,7 +52,7 @@ QString remarks(const QList<QuestionRemark> &list) {
 QString readError(const QString &formatId, const QByteArray &data) {
     Document document;
     ReadError error;
-    if (findFormat(formatId)->read(data, &document, &error, {}))
+    if (findFormat(formatId)->read({data, QString()}, &document, &error, {}))
         return QStringLiteral("(read)");
     return error.text();
 }
@@ -547,7 +548,7 @@ private slots:
     void guess() {
         QFETCH(QByteArray, data);
         QFETCH(QString, format);
-        const Format *guessed = guessFormat(data);
+        const Format *guessed = guessFormat({data, QString()});
         QCOMPARE(guessed ? guessed->id : QString(), format);
     }
 

@@ -97,9 +97,9 @@ int importFile(const QStringList &args) {
         printError(source + QStringLiteral(": cannot read: ") + file.errorString());
         return kFailed;
     }
-    const QByteArray data = file.readAll();
+    const exchange::Source input{file.readAll(), source};
     if (!format)
-        format = exchange::guessFormat(data);
+        format = exchange::guessFormat(input);
     if (!format) {
         printError(source + QStringLiteral(": the format cannot be told from the content; give "
                                            "--format %1")
@@ -108,7 +108,7 @@ int importFile(const QStringList &args) {
     }
     exchange::Document document;
     exchange::ReadError readError;
-    if (!format->read(data, &document, &readError, {})) {
+    if (!format->read(input, &document, &readError, {})) {
         printError(source + QStringLiteral(": ") + readError.text());
         return kFailed;
     }

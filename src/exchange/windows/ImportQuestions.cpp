@@ -43,7 +43,8 @@ public:
     }
     exchange::Progress callback() {
         return [this](qint64 done, qint64 total) {
-            const int value = total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0;
+            const int value =
+                total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0;
             // Drawing costs more than a step of the work: only a visible change is shown.
             if (value != m_dialog.value())
                 m_dialog.setValue(value);
@@ -98,7 +99,8 @@ void ImportQuestions(fMain *main) {
                          basGlobals::AppTitle);
         return;
     }
-    const exchange::Format *format = exchange::guessFormat(data);
+    const exchange::Source source{data, path};
+    const exchange::Format *format = exchange::guessFormat(source);
     if (!format) {
         errorBox(
             QStringLiteral("The file %1 is not a %2 question file.").arg(fileName, formatTitles()));
@@ -110,7 +112,7 @@ void ImportQuestions(fMain *main) {
     bool read = false;
     {
         ProgressWindow progress(main, QStringLiteral("Reading %1...").arg(fileName));
-        read = format->read(data, &document, &readError, progress.callback());
+        read = format->read(source, &document, &readError, progress.callback());
     }
     if (!read) {
         if (!readError.cancelled)
