@@ -105,9 +105,11 @@ QString fromCode(char32_t code) {
 
 // The character reference starting at html[at] ("&"): its text and length, or nothing.
 bool decodeEntity(const QString &html, qsizetype at, QString *text, qsizetype *length) {
-    const qsizetype semicolon = html.indexOf(QLatin1Char(';'), at + 1);
-    if (semicolon < 0 || semicolon - at > 40)
+    // References are short: looking further than this would make a text full of "&" slow.
+    qsizetype semicolon = QStringView(html).mid(at + 1, 40).indexOf(QLatin1Char(';'));
+    if (semicolon < 0)
         return false;
+    semicolon += at + 1;
     const QString body = html.mid(at + 1, semicolon - at - 1);
     if (body.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -137,8 +139,10 @@ struct Tag {
     qsizetype end = 0;                  // index after the ">"
 };
 
-// Reads the tag at html[at] ("<"). False when the "<" does not start a tag.
-bool readTag(const QString &html, qsizetype at, Tag *tag) {
+// Reads the tag at html[at] ("<"). False when the "<" does not start a tag; *ranOut is set when
+// the text ended before the tag did: the rest of the text lies inside that unfinished tag, and is
+// kept as text rather than searched again from every later "<".
+bool readTag(const QString &html, qsizetype at, Tag *tag, bool *ranOut) {
     const qsizetype n = html.size();
     qsizetype i = at + 1;
     if (i < n && html.at(i) == QLatin1Char('/')) {
@@ -155,8 +159,10 @@ bool readTag(const QString &html, qsizetype at, Tag *tag) {
     for (;;) {
         while (i < n && (isHtmlSpace(html.at(i)) || html.at(i) == QLatin1Char('/')))
             ++i;
-        if (i >= n)
+        if (i >= n) {
+            *ranOut = true;
             return false;
+        }
         if (html.at(i) == QLatin1Char('>')) {
             tag->end = i + 1;
             return true;
@@ -176,8 +182,10 @@ bool readTag(const QString &html, qsizetype at, Tag *tag) {
             if (i < n && (html.at(i) == QLatin1Char('"') || html.at(i) == QLatin1Char('\''))) {
                 const QChar quote = html.at(i);
                 const qsizetype close = html.indexOf(quote, i + 1);
-                if (close < 0)
+                if (close < 0) {
+                    *ranOut = true;
                     return false;
+                }
                 value = html.mid(i + 1, close - i - 1);
                 i = close + 1;
             } else {
@@ -329,6 +337,7 @@ QString convertHtml(const QString &html, bool keepLineBreaks, const PictureResol
     TextBuilder out;
     const qsizetype n = html.size();
     int pre = 0;
+    bool tagsEnded = false;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = html.at(i);
@@ -345,7 +354,7 @@ QString convertHtml(const QString &html, bool keepLineBreaks, const PictureResol
                 continue;
             }
             Tag tag;
-            if (readTag(html, i, &tag)) {
+            if (!tagsEnded && readTag(html, i, &tag, &tagsEnded)) {
                 i = tag.end;
                 if (!tag.closing &&
                     (tag.name == QLatin1String("script") || tag.name == QLatin1String("style"))) {

@@ -601,6 +601,11 @@ private slots:
             << "a<script>alert(1)</script>b<style>p{}</style>c<!-- x -->d" << html << "abcd";
         QTest::newRow("other tags go") << "<b>bold</b> <a href='x'>link</a>" << html << "bold link";
         QTest::newRow("a lone < is text") << "a < b" << html << "a < b";
+        QTest::newRow("a tag the text ends in is text, and so is the rest")
+            << "x <a title=\"y <b>z" << html << "x <a title=\"y <b>z";
+        QTest::newRow("a far semicolon ends no reference")
+            << "&" + QString(45, QLatin1Char('a')) + ";" << html
+            << "&" + QString(45, QLatin1Char('a')) + ";";
         QTest::newRow("table cells") << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr>"
                                         "</table>"
                                      << html << "a b\r\nc";
