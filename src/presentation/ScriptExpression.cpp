@@ -3,8 +3,10 @@
 #include "storage/VbText.h"
 
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -72,8 +74,9 @@ struct FunctionSignature {
 };
 
 constexpr FunctionSignature kFunctions[] = {
-    {"INSTR", 2, 3}, {"LEN", 1, 1},   {"UCASE", 1, 1}, {"LCASE", 1, 1}, {"TRIM", 1, 1},
-    {"LTRIM", 1, 1}, {"RTRIM", 1, 1}, {"LEFT", 2, 2},  {"RIGHT", 2, 2}, {"MID", 2, 3},
+    {"INSTR", 2, 3}, {"LEN", 1, 1},   {"UCASE", 1, 1}, {"LCASE", 1, 1},
+    {"TRIM", 1, 1},  {"LTRIM", 1, 1}, {"RTRIM", 1, 1}, {"LEFT", 2, 2},
+    {"RIGHT", 2, 2}, {"MID", 2, 3},   {"CDBL", 1, 1},  {"ISNUMERIC", 1, 1},
 };
 
 const FunctionSignature *findFunction(const QString &name) {
@@ -430,6 +433,10 @@ QString toText(const ScriptValue &value) {
         return value.flag ? QStringLiteral("True") : QStringLiteral("False");
     case ScriptValue::Kind::Number:
         return QString::number(value.number);
+    case ScriptValue::Kind::Double:
+        // Fifteen significant digits and an upper-case exponent, as the classic language
+        // prints them: 1E-05, 1.41111111133534E+16.
+        return QString::number(value.real, 'g', 15).toUpper();
     case ScriptValue::Kind::Text:
         break;
     }
@@ -444,11 +451,37 @@ bool toNumber(const ScriptValue &value, qsizetype position, qint64 *number, Scri
     case ScriptValue::Kind::Number:
         *number = value.number;
         return true;
+    case ScriptValue::Kind::Double: {
+        // A fraction where a whole number is needed rounds half to even, as the classic
+        // language does.
+        const double rounded = std::nearbyint(value.real);
+        if (!(std::fabs(rounded) < 9.2e18)) {
+            *error = makeError(Err::Overflow, position);
+            return false;
+        }
+        *number = qint64(rounded);
+        return true;
+    }
     case ScriptValue::Kind::Text:
         break;
     }
     *error = makeError(Err::TypeMismatch, position);
     return false;
+}
+
+// A number, a fraction or a flag as a fraction (flags are -1 and 0).
+double toReal(const ScriptValue &value) {
+    switch (value.kind) {
+    case ScriptValue::Kind::Boolean:
+        return value.flag ? -1 : 0;
+    case ScriptValue::Kind::Number:
+        return double(value.number);
+    case ScriptValue::Kind::Double:
+        return value.real;
+    case ScriptValue::Kind::Text:
+        break;
+    }
+    return 0;
 }
 
 // The bitwise operators work on 32-bit whole numbers.
@@ -476,6 +509,11 @@ int compareValues(const ScriptValue &a, const ScriptValue &b) {
     }
     if (aText != bText)
         return aText ? 1 : -1;
+    if (a.kind == ScriptValue::Kind::Double || b.kind == ScriptValue::Kind::Double) {
+        const double x = toReal(a);
+        const double y = toReal(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     const qint64 x = a.kind == ScriptValue::Kind::Boolean ? (a.flag ? -1 : 0) : a.number;
     const qint64 y = b.kind == ScriptValue::Kind::Boolean ? (b.flag ? -1 : 0) : b.number;
     return x < y ? -1 : x > y ? 1 : 0;
@@ -566,6 +604,29 @@ bool callFunction(const Node &node, const std::vector<ScriptValue> &args, Script
         *out = ScriptValue::fromNumber(found);
         return true;
     }
+    if (name == QLatin1String("CDBL") || name == QLatin1String("ISNUMERIC")) {
+        const ScriptValue &value = args[0];
+        double real = 0;
+        bool numeric = true;
+        if (value.kind == ScriptValue::Kind::Text)
+            numeric = ParseScriptNumber(value.text, &real);
+        else
+            real = toReal(value);
+        if (name == QLatin1String("ISNUMERIC")) {
+            *out = ScriptValue::fromBool(numeric && std::isfinite(real));
+            return true;
+        }
+        if (!numeric) {
+            *error = makeError(Err::TypeMismatch, at, name);
+            return false;
+        }
+        if (!std::isfinite(real)) {
+            *error = makeError(Err::Overflow, at, name);
+            return false;
+        }
+        *out = ScriptValue::fromDouble(real);
+        return true;
+    }
     if (name == QLatin1String("LEN")) {
         *out = ScriptValue::fromNumber(toText(args[0]).size());
         return true;
@@ -636,8 +697,13 @@ bool evaluateNode(const std::vector<Node> &nodes, int index, ScriptValue *out, S
     case Node::Kind::Negate: {
         ScriptValue value;
         qint64 number = 0;
-        if (!evaluateNode(nodes, node.operands[0], &value, error) ||
-            !toNumber(value, node.position, &number, error))
+        if (!evaluateNode(nodes, node.operands[0], &value, error))
+            return false;
+        if (value.kind == ScriptValue::Kind::Double) {
+            *out = ScriptValue::fromDouble(-value.real);
+            return true;
+        }
+        if (!toNumber(value, node.position, &number, error))
             return false;
         *out = ScriptValue::fromNumber(-number);
         return true;
@@ -686,6 +752,8 @@ QString describeNode(const std::vector<Node> &nodes, int index) {
             return node.value.flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         case ScriptValue::Kind::Number:
             return QString::number(node.value.number);
+        case ScriptValue::Kind::Double:
+            return toText(node.value);
         case ScriptValue::Kind::Text:
             break;
         }
@@ -735,11 +803,20 @@ ScriptValue ScriptValue::fromText(const QString &value) {
     return result;
 }
 
+ScriptValue ScriptValue::fromDouble(double value) {
+    ScriptValue result;
+    result.kind = Kind::Double;
+    result.real = value;
+    return result;
+}
+
 bool ScriptResult::isTrue() const {
     if (!ok)
         return false;
     if (value.kind == ScriptValue::Kind::Boolean)
         return value.flag;
+    if (value.kind == ScriptValue::Kind::Double)
+        return value.real == -1;
     return value.kind == ScriptValue::Kind::Number && value.number == -1;
 }
 
@@ -785,4 +862,96 @@ QString ScriptStringLiteral(const QString &text) {
     QString doubled = text;
     doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+bool ParseScriptNumber(const QString &text, double *value) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    const QString body = text.mid(begin, end - begin);
+    if (body.isEmpty())
+        return false;
+
+    // "&H1F", "&O17": whole numbers of the classic language; up to four hexadecimal digits (six
+    // octal) make a 16-bit value, longer ones a 32-bit value, both with the sign in the top bit.
+    if (body.size() > 2 && body.at(0) == QLatin1Char('&')) {
+        const QChar kind = body.at(1).toUpper();
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base == 0)
+            return false;
+        const QString digits = body.mid(2);
+        bool ok = false;
+        const qulonglong bits = digits.toULongLong(&ok, base);
+        if (!ok || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')) ||
+            bits > 0xFFFFFFFFull)
+            return false;
+        const bool shortForm = base == 16 ? digits.size() <= 4 : digits.size() <= 6;
+        if (shortForm && bits <= 0xFFFF)
+            *value = double(qint16(quint16(bits)));
+        else
+            *value = double(qint32(quint32(bits)));
+        return true;
+    }
+
+    QString plain;
+    qsizetype i = 0;
+    const qsizetype n = body.size();
+    const auto digit = [&](qsizetype at) {
+        return at < n && body.at(at).isDigit() && body.at(at).unicode() < 128;
+    };
+    if (body.at(0) == QLatin1Char('+') || body.at(0) == QLatin1Char('-'))
+        plain += body.at(i++);
+    bool anyDigit = false;
+    // Whole part; "," groups digits and is only allowed between them.
+    while (i < n) {
+        if (digit(i)) {
+            plain += body.at(i++);
+            anyDigit = true;
+        } else if (body.at(i) == QLatin1Char(',') && anyDigit && digit(i + 1)) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && body.at(i) == QLatin1Char('.')) {
+        plain += body.at(i++);
+        while (digit(i)) {
+            plain += body.at(i++);
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    if (i < n &&
+        (body.at(i).toUpper() == QLatin1Char('E') || body.at(i).toUpper() == QLatin1Char('D'))) {
+        plain += QLatin1Char('E');
+        ++i;
+        if (i < n && (body.at(i) == QLatin1Char('+') || body.at(i) == QLatin1Char('-')))
+            plain += body.at(i++);
+        if (!digit(i))
+            return false;
+        while (digit(i))
+            plain += body.at(i++);
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(plain, &ok);
+    // An exponent too large still names a number; CDBL reports its overflow.
+    if (!ok && !plain.contains(QLatin1Char('E')))
+        return false;
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (ok)
+        *value = parsed;
+    else if (plain.contains(QStringLiteral("E-")))
+        *value = negative ? -0.0 : 0.0;
+    else
+        *value = negative ? -HUGE_VAL : HUGE_VAL;
+    return true;
 }

@@ -10,22 +10,25 @@
 // - = <> < > <= >= (texts compare character code by character code), AND, OR, NOT, a leading
 //   minus on numbers, parentheses;
 // - the functions INSTR (2 or 3 arguments), LEN, UCASE, LCASE, TRIM, LTRIM, RTRIM, LEFT, RIGHT
-//   and MID (2 or 3 arguments).
+//   and MID (2 or 3 arguments), and the number conversions CDBL and ISNUMERIC (numbers with a
+//   fraction exist only as their results).
 // Names are matched without regard to letter case. AND, OR and NOT work on flags, and bit by bit
 // on numbers, as in the classic language; comparisons rank every number below every text.
 // Anything outside this set is an error, reported with the language's error number.
 
 struct ScriptValue {
-    enum class Kind { Boolean, Number, Text };
+    enum class Kind { Boolean, Number, Text, Double };
 
     Kind kind = Kind::Boolean;
     bool flag = false;
     qint64 number = 0;
     QString text;
+    double real = 0; // Double
 
     static ScriptValue fromBool(bool value);
     static ScriptValue fromNumber(qint64 value);
     static ScriptValue fromText(const QString &value);
+    static ScriptValue fromDouble(double value);
 
     bool operator==(const ScriptValue &) const = default;
 };
@@ -84,3 +87,8 @@ ScriptResult EvaluateScriptExpression(const QString &text);
 
 // A text as one literal of the language: in double quotes, each double quote inside doubled.
 QString ScriptStringLiteral(const QString &text);
+
+// The number a text stands for as CDBL and ISNUMERIC read it: blanks around it, a sign, digits
+// with "," grouping, a "." decimal point and an exponent (E or D); or a whole number in "&H"
+// hexadecimal or "&O" octal notation. False when the text is not such a number.
+bool ParseScriptNumber(const QString &text, double *value);

@@ -28,6 +28,8 @@ QString describe(const ScriptResult &result) {
         return result.value.flag ? QStringLiteral("B:true") : QStringLiteral("B:false");
     case ScriptValue::Kind::Number:
         return QStringLiteral("N:") + QString::number(result.value.number);
+    case ScriptValue::Kind::Double:
+        return QStringLiteral("D:") + QString::number(result.value.real, 'g', 17);
     case ScriptValue::Kind::Text:
         break;
     }

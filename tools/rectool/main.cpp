@@ -1,6 +1,8 @@
-// rectool: builds exam files from JSON sources, dumps them back, and makes synthetic exams.
+// rectool: builds exam files from JSON sources, dumps them back, makes synthetic exams, and
+// imports and exports the question files of other programs.
 
 #include "ExamSynth.h"
+#include "ExchangeCommands.h"
 #include "storage/ExamSource.h"
 
 #include <QCoreApplication>
@@ -35,6 +37,7 @@ int usage(const QString &problem) {
     if (!problem.isEmpty())
         printError(problem);
     std::fputs(kUsageText, stderr);
+    std::fputs(("\n" + exchangeUsage()).toUtf8().constData(), stderr);
     return kUsage;
 }
 
@@ -136,6 +139,8 @@ int synth(const QStringList &args) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (argc > 1 && isExchangeCommand(QString::fromLocal8Bit(argv[1])))
+        return runExchangeCommand(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
@@ -144,6 +149,7 @@ int main(int argc, char *argv[]) {
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
         command == QStringLiteral("help")) {
         std::fputs(kUsageText, stdout);
+        std::fputs(("\n" + exchangeUsage()).toUtf8().constData(), stdout);
         return 0;
     }
     if (command == QStringLiteral("build")) {

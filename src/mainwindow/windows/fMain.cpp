@@ -3,6 +3,7 @@
 #include "dialogs/windows/FrmOptions.h"
 #include "dialogs/windows/frmAbout.h"
 #include "documents/MainWindowLinks.h"
+#include "exchange/windows/ImportQuestions.h"
 #include "notes/windows/MainWindowNotes.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -260,6 +261,9 @@ void fMain::buildMenus() {
     mnuChangeExam =
         menuItem(mnuFile, QStringLiteral("mnuChangeExam"), QStringLiteral("&Change Exam"));
     connect(mnuChangeExam, &QAction::triggered, this, &fMain::onChangeExam);
+    mnuImportQuestions = menuItem(mnuFile, QStringLiteral("mnuImportQuestions"),
+                                  QStringLiteral("&Import Questions..."));
+    connect(mnuImportQuestions, &QAction::triggered, this, [this] { ImportQuestions(this); });
     mnuFile->addSeparator();
     mnuExportNotes =
         menuItem(mnuFile, QStringLiteral("mnuExportNotes"), QStringLiteral("&Export Notes"));

@@ -141,6 +141,7 @@ public:
     QMenu *mnuSkillCheck = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuChangeExam = nullptr;
+    QAction *mnuImportQuestions = nullptr;
     QAction *mnuExportNotes = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnuStudySession = nullptr;
