@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 
 QString decodeText(const QByteArray &bytes) {
@@ -18,15 +20,47 @@ QString decodeText(const QByteArray &bytes) {
     return QString::fromLatin1(data);
 }
 
-std::optional<QString> readFirstLine(const QString &path) {
+std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool *cut) {
+    if (cut)
+        *cut = false;
     QFile file(resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray all = file.readAll();
+    // Read block by block up to the first line feed, and one byte past the limit to tell a line
+    // of exactly maxBytes from a longer one.
+    constexpr qint64 kBlock = 64 * 1024;
+    QByteArray line;
+    bool ended = false;
+    while (!ended) {
+        const qint64 room = maxBytes < 0 ? kBlock : std::min(kBlock, maxBytes + 1 - line.size());
+        if (room <= 0)
+            break;
+        const QByteArray block = file.read(room);
+        if (block.isEmpty())
+            break;
+        const qsizetype end = block.indexOf('\n');
+        line += end < 0 ? block : block.left(end);
+        ended = end >= 0;
+    }
+    if (maxBytes >= 0 && line.size() > maxBytes) {
+        line.truncate(maxBytes);
+        // Drop a character whose bytes the limit split.
+        qsizetype start = line.size();
+        while (start > 0 && (static_cast<unsigned char>(line.at(start - 1)) & 0xC0) == 0x80 &&
+               line.size() - start < 3)
+            --start;
+        if (start > 0) {
+            const auto lead = static_cast<unsigned char>(line.at(start - 1));
+            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (line.size() - (start - 1) < length)
+                line.truncate(start - 1);
+        }
+        if (cut)
+            *cut = true;
+        return decodeText(line);
+    }
     // A line ends at CR LF or LF. A lone CR, which only a line-input of old would stop at,
     // stays in the line: the settings reader turns what it finds there into blanks.
-    qsizetype end = all.indexOf('\n');
-    QByteArray line = end < 0 ? all : all.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
     return decodeText(line);

@@ -11,6 +11,9 @@ namespace platform {
 QString decodeText(const QByteArray &bytes);
 
 // The first line of a text file (without its line break), or nothing when it cannot be read.
-std::optional<QString> readFirstLine(const QString &path);
+// Only the first line is read from the disk. With maxBytes of 0 or more, no more than that many
+// bytes of it are kept (cut where a character ends) and *cut tells whether the line was longer.
+std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes = -1,
+                                     bool *cut = nullptr);
 
 } // namespace platform
