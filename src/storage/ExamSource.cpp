@@ -682,7 +682,8 @@ qsizetype errorOffset(const QJsonParseError &error) {
 
 QString lineAndColumn(const QByteArray &json, qsizetype offset) {
     offset = qBound(qsizetype(0), offset, json.size());
-    const qsizetype lineStart = json.lastIndexOf('\n', offset - 1) + 1;
+    // A search from -1 would start at the end of the text: the first line begins at 0.
+    const qsizetype lineStart = offset == 0 ? 0 : json.lastIndexOf('\n', offset - 1) + 1;
     const qsizetype line = json.left(lineStart).count('\n') + 1;
     const qsizetype column =
         QString::fromUtf8(json.constData() + lineStart, offset - lineStart).toUcs4().size() + 1;

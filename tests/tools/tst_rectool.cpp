@@ -268,6 +268,9 @@ private slots:
             << QByteArray("{\n  \"format\": \"tesmora-exam/1\",\n  \"info\": {,\n")
             << QStringLiteral("line 3, column 12: invalid JSON");
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("line 1, column 1");
+        QTest::newRow("text before the object, on several lines")
+            << QByteArray("oupID\": 3 }\n{\n}\n")
+            << QStringLiteral("line 1, column 1: invalid JSON");
         QTest::newRow("not an object") << QByteArray("[1, 2]") << QStringLiteral("one JSON object");
         QTest::newRow("wrong format") << withExam([](QJsonObject &e) {
             e[QStringLiteral("format")] = QStringLiteral("tesmora-exam/9");
