@@ -65,8 +65,10 @@ bool parsePairs(SessionQuestion &question, const QuestionRow &row, int *pairCoun
         const qsizetype semicolon = answer.indexOf(QLatin1Char(';'));
         if (semicolon < 0)
             continue;
-        question.PairItems[std::size_t(k)] = vb::trimBlanks(answer.left(semicolon));
-        question.PairTargets[std::size_t(k)] =
+        // The pairs take the first rows even when an answer before them is empty, so that the
+        // shuffle below, which deals the first rows, holds every item.
+        question.PairItems[std::size_t(pairs)] = vb::trimBlanks(answer.left(semicolon));
+        question.PairTargets[std::size_t(pairs)] =
             vb::trimBlanks(answer.mid(semicolon + 1, kTargetLength));
         ++pairs;
     }
