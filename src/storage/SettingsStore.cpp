@@ -133,6 +133,9 @@ bool needsEscape(const QString &text, qsizetype i) {
     const QChar c = text.at(i);
     if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == kLineEscape)
         return true;
+    // A byte-order mark at the start of the file is dropped when it is read.
+    if (i == 0 && c.unicode() == 0xFEFF)
+        return true;
     if (c.isHighSurrogate())
         return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
     if (c.isLowSurrogate())

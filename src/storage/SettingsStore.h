@@ -26,9 +26,9 @@ constexpr int kScrambleOffset = 5;
 
 // The settings text as the one line of the settings file, and back. The line is the scrambled
 // text, except for the few codes that cannot stand on one line of a UTF-8 file as they are: a
-// line feed or carriage return (the scrambled U+0005 and U+0008), half of a surrogate pair, and
-// the escape mark U+FDD0 itself (a noncharacter) are written as the mark and four hex digits
-// of their scrambled code. Reading a line without marks is UnscrambleText, so older files read
+// line feed or carriage return (the scrambled U+0005 and U+0008), half of a surrogate pair, a
+// byte-order mark at the start, and the escape mark U+FDD0 itself (a noncharacter) are written
+// as the mark and four hex digits of their scrambled code. Reading a line without marks is UnscrambleText, so older files read
 // as before.
 QString SettingsFileLine(const QString &settingsText);
 QString SettingsFromFileLine(const QString &line);

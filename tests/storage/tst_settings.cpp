@@ -1,3 +1,4 @@
+#include "platform/TextFiles.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
@@ -164,6 +165,22 @@ private slots:
         QCOMPARE(basGlobals::SettingsText, written);
         QCOMPARE(GetSetting(QStringLiteral("ODD")), value);
         QCOMPARE(GetSetting(QStringLiteral("LATER")), QStringLiteral("kept"));
+    }
+
+    // The file line of any text reads back as that text, through UTF-8 and the reader's
+    // decoding, which drops a leading byte-order mark.
+    void fileLineRoundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("scrambles into a byte-order mark") << QString(QChar(0xFEFA)) + "/A=1\\";
+        QTest::newRow("U+0005 first") << QString(QChar(5));
+        QTest::newRow("half a pair last") << "/A=" + QString(QChar(0xDBFF));
+        QTest::newRow("empty") << QString();
+    }
+    void fileLineRoundTrip() {
+        QFETCH(QString, text);
+        const QByteArray line = SettingsFileLine(text).toUtf8();
+        QVERIFY(!line.contains('\n') && !line.contains('\r'));
+        QCOMPARE(SettingsFromFileLine(platform::decodeText(line)), text);
     }
 
     // A settings file is one short line: a huge one is read only up to the limit, the entry
