@@ -179,7 +179,10 @@ bool ParseAnswers(SessionQuestion &question, const QuestionRow &row, QString *er
     case QType::SingleAnswer:
         break;
     default:
-        return true;
+        // No layout could show it, and its empty answer would count as right.
+        return fail(error, QStringLiteral("QID #%1 has the unknown question type %2.")
+                               .arg(question.QID)
+                               .arg(question.QTypeID));
     }
 
     if (row.CorrectAnswer < std::numeric_limits<qint16>::min() ||

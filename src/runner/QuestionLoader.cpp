@@ -64,8 +64,13 @@ bool FillSessionQuestion(SessionQuestion &question, const QuestionRow &row, QStr
     return true;
 }
 
+const QString kNoReadableQuestion =
+    QStringLiteral("None of the questions of this session can be read from the exam file.");
+
 bool LoadSessionQuestions(QList<qint32> &qArray, SessionQuestions &questions,
-                          QuestionSource &source, LoadProgress *progress) {
+                          QuestionSource &source, LoadProgress *progress, bool *nothingToAsk) {
+    if (nothingToAsk)
+        *nothingToAsk = false;
     if (progress)
         progress->setStatus(QStringLiteral("   Loading Questions"));
     const qint32 count = qArray.isEmpty() ? 0 : qArray.at(0);
@@ -105,15 +110,18 @@ bool LoadSessionQuestions(QList<qint32> &qArray, SessionQuestions &questions,
             progress->setProgress(int(std::min(percent, 100.0)));
         }
     }
-    if (count > 0 && loaded.size() == 1) {
-        unrecoverable(QStringLiteral("None of the questions of this session can be read"));
-        return false;
-    }
     loaded[0] = qint32(loaded.size() - 1);
     qArray = loaded;
     if (progress) {
         progress->setStatus(QString());
         progress->setProgress(0);
+    }
+    if (count > 0 && loaded.size() == 1) {
+        platform::msgBox(kNoReadableQuestion, platform::MsgIcon::Information,
+                         platform::MsgButtons::OK, basGlobals::AppTitle);
+        if (nothingToAsk)
+            *nothingToAsk = true;
+        return false;
     }
     return true;
 }

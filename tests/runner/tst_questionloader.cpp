@@ -217,9 +217,6 @@ private slots:
                                                  << "Subscript out of range";
         QTest::newRow("database error") << QList<qint32>{1, 1} << "disk I/O error"
                                         << "disk I/O error";
-        QTest::newRow("nothing but a malformed drag and drop")
-            << QList<qint32>{1, 6} << ""
-            << "None of the questions of this session can be read";
     }
     void loadSessionQuestionsUnrecoverable() {
         QFETCH(QList<qint32>, qArray);
@@ -249,6 +246,31 @@ private slots:
         QList<qint32> empty;
         QVERIFY(LoadSessionQuestions(empty, questions, source));
         QVERIFY(source.sought.isEmpty());
+    }
+
+    // When every question of a session is damaged the user is told, and the caller goes on
+    // without the session instead of ending the program.
+    void nothingLeftToAsk() {
+        FakeSource source;
+        QuestionRow dragDrop = choiceRow(6);
+        dragDrop.QTypeID = QType::DragAndDrop;
+        source.add(dragDrop);
+        QuestionRow unknown = choiceRow(7);
+        unknown.QTypeID = 99;
+        source.add(unknown);
+        LogRecorder log;
+        QList<qint32> qArray{2, 6, 7};
+        SessionQuestions questions;
+        bool nothingToAsk = false;
+        QVERIFY(!LoadSessionQuestions(qArray, questions, source, nullptr, &nothingToAsk));
+        QVERIFY(nothingToAsk);
+        QCOMPARE(qArray, QList<qint32>{0});
+        QCOMPARE(h->messages->texts(),
+                 QStringList{"None of the questions of this session can be read from the exam "
+                             "file."});
+        QCOMPARE(h->messages->shown.first().icon, platform::MsgIcon::Information);
+        QVERIFY(log.has(QStringLiteral("LoadSessionQuestions: QID 7 left out: QID #7 has the "
+                                       "unknown question type 99.")));
     }
 
     // A row of a damaged exam costs its own question only: the session goes on without it,

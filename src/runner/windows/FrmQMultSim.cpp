@@ -342,7 +342,8 @@ bool FrmQMultSim::FormLoad() {
             return false;
         ExamQuestionSource source(exam->questions());
         MainWindowProgress progress(m_main);
-        if (!LoadSessionQuestions(basGlobals::QArray, m_questions, source, &progress))
+        if (!LoadSessionQuestions(basGlobals::QArray, m_questions, source, &progress,
+                                  &m_nothingToAsk))
             return false;
         // Questions whose rows could not be read have left the list.
         m_count = basGlobals::QArray.value(0);

@@ -59,8 +59,10 @@ public:
     bool secretcheat = false;
 
     // Window load. False when the questions could not be loaded: the message has been shown
-    // and the program is to end.
+    // and the program is to end, unless nothingToAsk() says that the session merely had no
+    // readable question, and the program goes on without it.
     bool FormLoad();
+    bool nothingToAsk() const { return m_nothingToAsk; }
     // Shows the window as its placement says (maximised or not).
     void ShowPlaced();
 
@@ -315,6 +317,7 @@ private:
     bool m_answerShown = false;
     bool m_startMaximized = false;
     bool m_closingByProgram = false;
+    bool m_nothingToAsk = false;
     bool m_closed = false;
     bool m_servingTopic = false;
     QPoint m_anchor;

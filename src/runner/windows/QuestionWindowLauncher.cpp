@@ -9,9 +9,12 @@ bool OpenQuestionWindow(fMain *mainWindow, bool secretCheat) {
     auto *window = new FrmQMultSim(mainWindow);
     window->secretcheat = secretCheat;
     if (!window->FormLoad()) {
-        // The questions could not be loaded: the message has been shown and the program ends.
+        // The questions could not be loaded: the message has been shown and the program ends,
+        // unless the session only had nothing readable to ask.
+        const bool goOn = window->nothingToAsk();
         delete window;
-        mainWindow->close();
+        if (!goOn)
+            mainWindow->close();
         return false;
     }
     window->ShowPlaced();
