@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a fuzz build (build-fuzz/fuzz/fuzz_*), each for a bounded time.
 #   tests/fuzz/run.sh MINUTES [TARGET...]     a longer local run, MINUTES per target
-#   tests/fuzz/run.sh --seconds N [TARGET...] the short run of ./tesmora test
+#   tests/fuzz/run.sh --seconds N [TARGET...] N seconds per target
+#   tests/fuzz/run.sh --budget N [TARGET...]  N seconds in all, 20 at most and 5 at least per
+#                                             target (the run of ./tesmora test)
 # Each target starts from its committed seeds (tests/fuzz/NAME/) and the corpus it grew in
 # earlier runs (build-fuzz/corpus/NAME/), with its dictionary (tests/fuzz/NAME.dict) when there
 # is one. A crash, a sanitizer report, an input that runs longer than 5 s or takes more than
@@ -12,19 +14,23 @@ root=$(cd "$here/../.." && pwd)
 build=${TESMORA_FUZZ_BUILD:-$root/build-fuzz}
 
 usage() {
-    echo "usage: $0 MINUTES [TARGET...] | $0 --seconds N [TARGET...]" >&2
+    echo "usage: $0 MINUTES|--seconds N|--budget N [TARGET...]" >&2
     exit 2
 }
 [ $# -ge 1 ] || usage
-if [ "$1" = "--seconds" ]; then
-    [ $# -ge 2 ] || usage
-    seconds=$2
+budget=
+case "$1" in
+--seconds | --budget)
+    [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
+    if [ "$1" = "--budget" ]; then budget=$2; else seconds=$2; fi
     shift 2
-else
-    seconds=$(awk -v m="$1" 'BEGIN { if (m + 0 <= 0) exit 1; printf "%d", m * 60 }') || usage
+    ;;
+*)
+    seconds=$(awk -v m="$1" 'BEGIN { if (m + 0 <= 0) exit 1; printf "%d", m * 60 + 0.5 }') ||
+        usage
     shift
-fi
-[[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || usage
+    ;;
+esac
 
 if [ $# -gt 0 ]; then
     targets=("$@")
@@ -33,6 +39,11 @@ else
     for source in "$here"/fuzz_*.cpp; do
         targets+=("$(basename "$source" .cpp)")
     done
+fi
+if [ -n "$budget" ]; then
+    seconds=$((budget / ${#targets[@]}))
+    [ "$seconds" -le 20 ] || seconds=20
+    [ "$seconds" -ge 5 ] || seconds=5
 fi
 
 status=0
