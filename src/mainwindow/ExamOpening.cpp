@@ -79,6 +79,21 @@ bool CheckExamColumns(const ExamDatabase &db, DbError *error) {
     return true;
 }
 
+bool CheckExamPages(const ExamDatabase &db, DbError *error) {
+    constexpr int kCorrupt = 11; // SQLite's own number for a damaged file
+    DbError failure;
+    ExamSnapshot check =
+        db.openSnapshot(QStringLiteral("SELECT quick_check FROM pragma_quick_check(1)"), &failure);
+    if (!failure.isSet() && check.isOpen() && !check.eof() &&
+        check.value(QStringLiteral("quick_check")).toString() == QStringLiteral("ok"))
+        return true;
+    if (error)
+        *error = failure.isSet()
+                     ? failure
+                     : DbError{kCorrupt, QStringLiteral("database disk image is malformed")};
+    return false;
+}
+
 QString OpenErrorMessage(const DbError &error, const QString &path) {
     if (error.number == DbErrorNumber::Locked)
         return QStringLiteral("ERROR 32: Database locked");
@@ -121,7 +136,8 @@ QString ReadExtendedInfo(ExamDatabase &db) {
 bool OpenExam::open(const QString &path, DbError *error) {
     m_questions.close();
     m_groups.close();
-    if (!m_db.open(path, ExamOpenMode::Shared, error) || !CheckExamColumns(m_db, error))
+    if (!m_db.open(path, ExamOpenMode::Shared, error) || !CheckExamColumns(m_db, error) ||
+        !CheckExamPages(m_db, error))
         return false;
     m_hasBitmap = m_db.hasColumn(QStringLiteral("tblQuestions"), QStringLiteral("Bitmap"));
     m_hasWeb = m_db.hasColumn(QStringLiteral("tblQuestions"), QStringLiteral("Web"));

@@ -17,6 +17,11 @@ bool ReadExamInfoFile(const QString &path, ExamInfoRecord *info, DbError *error 
 // with; *error names the first missing table or column.
 bool CheckExamColumns(const ExamDatabase &db, DbError *error = nullptr);
 
+// Whether the file's pages hold together (SQLite's quick check, which reads the whole file
+// once). A damaged file is refused when it opens rather than failing in the middle of a session;
+// *error is SQLite's "database disk image is malformed" (11).
+bool CheckExamPages(const ExamDatabase &db, DbError *error = nullptr);
+
 // The three messages for an exam that cannot be opened.
 QString OpenErrorMessage(const DbError &error, const QString &path);
 
@@ -28,8 +33,8 @@ QString CreditsText(const QString &author, const QString &examName, const QStrin
 // for its lifetime.
 class OpenExam {
 public:
-    // Opens path shared and writable, checks its columns (CheckExamColumns), reads the
-    // extended information into
+    // Opens path shared and writable, checks its columns and pages (CheckExamColumns,
+    // CheckExamPages), reads the extended information into
     // basGlobals::ExamInfo.ExamInfoExtended, gives the exam a Notes column when it has none, and
     // opens the cursors. The steps log as the program's diagnostics describe.
     bool open(const QString &path, DbError *error);
