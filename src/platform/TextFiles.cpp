@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -64,6 +65,29 @@ std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool 
     if (line.endsWith('\r'))
         line.chop(1);
     return decodeText(line);
+}
+
+bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error) {
+    QSaveFile file(path);
+    // Unbuffered, so that each write reports what really reached the file.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                break;
+            done += written;
+        }
+        if (done == bytes.size() && file.commit())
+            return true;
+    }
+    if (error) {
+        *error = file.errorString();
+        if (file.error() == QFileDevice::NoError || error->isEmpty())
+            *error = QStringLiteral("the file could not be written whole");
+    }
+    file.cancelWriting();
+    return false;
 }
 
 } // namespace platform

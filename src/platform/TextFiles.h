@@ -16,4 +16,10 @@ QString decodeText(const QByteArray &bytes);
 std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes = -1,
                                      bool *cut = nullptr);
 
+// Replaces the file at path with bytes as one step: they go into a new file beside it, which
+// takes the old one's place only once every byte is on the disk. On a full disk or any other
+// failure the old file stays as it was; *error says why. (A buffered QSaveFile takes a short
+// write for a complete one and replaces the file with what fitted.)
+bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 } // namespace platform

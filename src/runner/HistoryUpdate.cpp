@@ -124,7 +124,9 @@ bool UpdateTimes(ExamDatabase &db, ExamTableCursor &questions, const HistoryList
         // are stored one by one, each exactly once; when even the rollback fails the state is
         // unknown, and writing again could count a row twice.
         if (!db.rollback()) {
-            tellNotSaved(commitError);
+            // A failed row may have ended the transaction already (a full disk does): its
+            // error is the one that tells the user why.
+            tellNotSaved(stop.outcome == Outcome::Failed ? stop.error : commitError);
             return false;
         }
         const Stop replay = runSteps(questions, done, nullptr);

@@ -8,8 +8,6 @@
 #include "storage/VbNumber.h"
 #include "storage/VbText.h"
 
-#include <QSaveFile>
-
 namespace SettingDefaults {
 const QString AppTitle = QStringLiteral("LunavellTesmora 4.0");
 const QString AppTitleShort = QStringLiteral("LunavellTesmora");
@@ -252,14 +250,8 @@ LoadedSettings LoadSettings() {
 }
 
 void WriteINI() {
-    const QString scrambled = SettingsFileLine(basGlobals::SettingsText);
-    QSaveFile file(SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        LogDebug(QStringLiteral("WriteINI: ") + file.errorString());
-        return;
-    }
-    file.write(scrambled.toUtf8());
-    file.write("\r\n");
-    if (!file.commit())
-        LogDebug(QStringLiteral("WriteINI: ") + file.errorString());
+    const QByteArray line = SettingsFileLine(basGlobals::SettingsText).toUtf8() + "\r\n";
+    QString error;
+    if (!platform::writeFileWhole(SettingsFilePath(), line, &error))
+        LogDebug(QStringLiteral("WriteINI: ") + error);
 }
