@@ -1,14 +1,43 @@
 #include "platform/Environment.h"
 
+#include "platform/FileNames.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
 
-QString SystemEnvironment::programFolder() {
+QString Environment::programFolder() {
+    if (m_programFolder)
+        return *m_programFolder;
+    const QString executable = executableFolder();
+    const QString folder =
+        !executable.isEmpty() && holdsProgramFiles(executable) && canWrite(executable)
+            ? executable
+            : userDataFolder();
+    // Before the application object exists the executable is not known yet: decide again.
+    if (!executable.isEmpty())
+        m_programFolder = folder;
+    return folder;
+}
+
+QString Environment::executableFolder() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QString();
+}
+
+QString Environment::userDataFolder() {
+    // The folder is named after the program, whatever the executable is called.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tesmora");
+}
+
+bool Environment::canWrite(const QString &folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
 }
 
 QString SystemEnvironment::variable(const QString &name) {
@@ -23,6 +52,14 @@ QString SystemEnvironment::windowsFolder() {
         return windir;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/tesmora");
+}
+
+bool holdsProgramFiles(const QString &folder) {
+    return !listFiles(folder, {QStringLiteral("*.rec"), QStringLiteral("TESMORA.INI")}).isEmpty();
+}
+
+QString installedContentFolder(const QString &executableFolder) {
+    return QDir::cleanPath(executableFolder + QStringLiteral("/../share/tesmora"));
 }
 
 } // namespace platform

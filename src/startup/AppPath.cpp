@@ -12,7 +12,9 @@ void SetAppPath() {
     const QString folder = platform::programFolder();
     QString error;
     if (!SetRegString(platform::RegistryRoot::LocalMachine, kAppPathsKey, QString(),
-                      platform::joinPath(folder, QStringLiteral("tesmora2")), &error))
+                      platform::joinPath(platform::environment().executableFolder(),
+                                         QStringLiteral("tesmora2")),
+                      &error))
         LogDebug(QStringLiteral("SetAppPath Default: ") + error);
     if (!SetRegString(platform::RegistryRoot::LocalMachine, kAppPathsKey, QStringLiteral("Path"),
                       folder, &error))

@@ -127,11 +127,19 @@ private slots:
                  QStringLiteral("/STUDY /DB:A.REC"));
     }
 
+    void setAppPathWrites_data() {
+        QTest::addColumn<QString>("executable"); // below the program folder; "" the same
+        QTest::newRow("portable") << QString();
+        QTest::newRow("installed apart") << QStringLiteral("/inst/bin");
+    }
     void setAppPathWrites() {
+        QFETCH(QString, executable);
+        if (!executable.isEmpty())
+            h->environment->executable = h->folder() + executable;
         SetAppPath();
         const auto root = platform::RegistryRoot::LocalMachine;
         QCOMPARE(h->registry->readString(root, kAppPathsKey, QString()),
-                 std::optional<QString>(h->folder() + QStringLiteral("/tesmora2")));
+                 std::optional<QString>(h->folder() + executable + QStringLiteral("/tesmora2")));
         QCOMPARE(h->registry->readString(root, kAppPathsKey, QStringLiteral("Path")),
                  std::optional<QString>(h->folder()));
     }

@@ -104,9 +104,11 @@ public:
 class EnvironmentDouble final : public platform::Environment {
 public:
     QString programFolder() override { return folder; }
+    QString executableFolder() override { return executable.isEmpty() ? folder : executable; }
     QString variable(const QString &name) override { return variables.value(name.toUpper()); }
     QString windowsFolder() override { return windows; }
     QString folder;
+    QString executable; // when the program is installed apart from its program folder
     QString windows;
     QHash<QString, QString> variables;
 };

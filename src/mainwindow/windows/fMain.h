@@ -51,6 +51,12 @@ public:
     // Opens the question window for the list in QArray (single-session mode).
     bool ShowQuestionWindow();
     void DisableLoadTimer();
+    // An exam file the program was started with: when the window is prepared, it is offered
+    // for the user's exams and opened instead of asking which exam to open.
+    void SetStartExamFile(const QString &file) { m_startExamFile = file; }
+    // Offers file for the user's exams and opens it as Change Exam does; a declined offer lets
+    // the user pick an exam as usual. False when no exam was opened.
+    bool OpenExamFile(const QString &file);
 
     void FillSubcategories();
     void ShowSubcategoryGroup(const QString &group);
@@ -204,6 +210,7 @@ private:
     std::unique_ptr<OpenExam> m_exam;
     platform::KeyPreview *m_keys = nullptr;
     bool m_loading = false;
+    QString m_startExamFile;
     bool m_automatedAdaptive = false;
     bool m_automatedRestartPending = false;
     std::shared_ptr<AdaptiveExam> m_adaptive;

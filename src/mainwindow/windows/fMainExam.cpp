@@ -9,6 +9,7 @@
 #include "platform/windows/BusyCursor.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/StudySelection.h"
+#include "startup/ExamFileArgument.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/ExamValues.h"
@@ -53,6 +54,21 @@ bool fMain::ChangeDb() {
         return false;
     }
     return !GetParam(basGlobals::WindowMessage, QStringLiteral("CHOSEDB")).isEmpty();
+}
+
+bool fMain::OpenExamFile(const QString &file) {
+    const ExamFileOffer offer = OfferExamFile(file);
+    switch (offer.choice) {
+    case ExamFileChoice::Invalid:
+        return false;
+    case ExamFileChoice::Declined:
+        return OpenDB(QString());
+    case ExamFileChoice::Open:
+        break;
+    }
+    basGlobals::ExamInfo = offer.info;
+    SetParam(basGlobals::WindowMessage, QStringLiteral("CHOSEDB"), QStringLiteral("TRUE"));
+    return OpenDB(QStringLiteral("SINGLE"));
 }
 
 void fMain::ReadExamInfo() {

@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
@@ -145,7 +146,8 @@ void fMain::placeWindow() {
 void fMain::LoadingTimerAction() {
     tmrLoad->stop();
     m_loading = true;
-    if (OpenDB(QString()))
+    const QString startFile = std::exchange(m_startExamFile, QString());
+    if (startFile.isEmpty() ? OpenDB(QString()) : OpenExamFile(startFile))
         m_loading = false;
     else
         endProgram();

@@ -28,14 +28,24 @@ QString embeddedBrowserPluginName() {
 #endif
 }
 
+QString findEmbeddedBrowserPlugin(const QString &executableFolder) {
+    const QString beside = QDir(executableFolder).filePath(embeddedBrowserPluginName());
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../") +
+                                              QStringLiteral(TESMORA_PLUGIN_LIBDIR) +
+                                              QLatin1Char('/') + embeddedBrowserPluginName());
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
 EmbeddedBrowserFactory *embeddedBrowserFactory(QString *error) {
     static QPluginLoader *loader = nullptr;
     static EmbeddedBrowserFactory *factory = nullptr;
     if (factory)
         return factory;
-    const QString folder =
-        pluginFolder().isEmpty() ? QCoreApplication::applicationDirPath() : pluginFolder();
-    const QString path = QDir(folder).filePath(embeddedBrowserPluginName());
+    const QString path = pluginFolder().isEmpty()
+                             ? findEmbeddedBrowserPlugin(QCoreApplication::applicationDirPath())
+                             : QDir(pluginFolder()).filePath(embeddedBrowserPluginName());
     if (!QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("No browser plugin at ") + QDir::toNativeSeparators(path);

@@ -7,6 +7,8 @@
 #include "platform/windows/QtServices.h"
 #include "startup/AppPath.h"
 #include "startup/CommandLine.h"
+#include "startup/ExamFileArgument.h"
+#include "startup/ProgramFolderSetup.h"
 #include "startup/basGlobals.h"
 #include "storage/VbText.h"
 #include "storage/windows/fDebug.h"
@@ -45,8 +47,9 @@ void RunShellLauncher(const QString &argumentText) {
 
 namespace {
 
-int runInteractive(QApplication &app) {
+int runInteractive(QApplication &app, const QString &examFile) {
     auto *main = new fMain;
+    main->SetStartExamFile(examFile);
     if (!main->InitForm()) {
         delete main;
         return 0;
@@ -114,14 +117,20 @@ int RunTesmora(int argc, char **argv) {
     platform::installGuiServices();
     setDebugLogSink(&DebugWindowSink::instance());
 
-    const QString argumentText = ArgumentText(QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString argumentText = ArgumentText(arguments);
     try {
+        PrepareProgramFolder();
+        // An exam file to open (a double-click on it) starts the interactive run with it.
+        const QString examFile = ExamFileArgument(arguments);
+        if (!examFile.isEmpty())
+            return runInteractive(app, examFile);
         switch (ChooseStartMode(argumentText)) {
         case StartMode::ShellLauncher:
             RunShellLauncher(argumentText);
             return 0;
         case StartMode::Interactive:
-            return runInteractive(app);
+            return runInteractive(app, QString());
         case StartMode::SingleSession:
             if (!RunCommandLineSession(vb::upper(argumentText)))
                 return 1;
