@@ -767,10 +767,13 @@ QString describeNode(const std::vector<Node> &nodes, int index) {
     case Node::Kind::Not:
         return QStringLiteral("(NOT ") + describeNode(nodes, node.operands[0]) + QLatin1Char(')');
     case Node::Kind::Chain: {
-        QString text = describeNode(nodes, node.operands[0]);
+        // Folded from the left, each operation in brackets; written front to back so that a
+        // long run costs no more than its length.
+        QString text(qsizetype(node.ops.size()), QLatin1Char('('));
+        text += describeNode(nodes, node.operands[0]);
         for (std::size_t i = 0; i < node.ops.size(); ++i) {
-            text = QLatin1Char('(') + text + QLatin1Char(' ') + node.ops[i] + QLatin1Char(' ') +
-                   describeNode(nodes, node.operands[i + 1]) + QLatin1Char(')');
+            text += QLatin1Char(' ') + node.ops[i] + QLatin1Char(' ') +
+                    describeNode(nodes, node.operands[i + 1]) + QLatin1Char(')');
         }
         return text;
     }
