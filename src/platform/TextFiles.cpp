@@ -21,14 +21,18 @@ QString decodeText(const QByteArray &bytes) {
     return QString::fromLatin1(data);
 }
 
-std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool *cut) {
+namespace {
+
+// The first line of a file, up to the first byte end (not kept). With maxBytes of 0 or more, no
+// more than that many bytes are kept, cut where a character ends, and *cut says so.
+std::optional<QByteArray> readLineUpTo(const QString &path, char end, qint64 maxBytes, bool *cut) {
     if (cut)
         *cut = false;
     QFile file(resolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Read block by block up to the first line feed, and one byte past the limit to tell a line
-    // of exactly maxBytes from a longer one.
+    // Read block by block up to the end byte, and one byte past the limit to tell a line of
+    // exactly maxBytes from a longer one.
     constexpr qint64 kBlock = 64 * 1024;
     QByteArray line;
     bool ended = false;
@@ -39,9 +43,9 @@ std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool 
         const QByteArray block = file.read(room);
         if (block.isEmpty())
             break;
-        const qsizetype end = block.indexOf('\n');
-        line += end < 0 ? block : block.left(end);
-        ended = end >= 0;
+        const qsizetype at = block.indexOf(end);
+        line += at < 0 ? block : block.left(at);
+        ended = at >= 0;
     }
     if (maxBytes >= 0 && line.size() > maxBytes) {
         line.truncate(maxBytes);
@@ -58,13 +62,30 @@ std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool 
         }
         if (cut)
             *cut = true;
-        return decodeText(line);
     }
-    // A line ends at CR LF or LF. A lone CR, which only a line-input of old would stop at,
-    // stays in the line: the settings reader turns what it finds there into blanks.
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return decodeText(line);
+    return line;
+}
+
+} // namespace
+
+std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes, bool *cut) {
+    bool wasCut = false;
+    std::optional<QByteArray> line = readLineUpTo(path, '\n', maxBytes, &wasCut);
+    if (cut)
+        *cut = wasCut;
+    if (!line)
+        return std::nullopt;
+    // A line ends at CR LF or LF; a lone CR stays in the line.
+    if (!wasCut && line->endsWith('\r'))
+        line->chop(1);
+    return decodeText(*line);
+}
+
+std::optional<QString> readFirstCrLine(const QString &path, qint64 maxBytes, bool *cut) {
+    const std::optional<QByteArray> line = readLineUpTo(path, '\r', maxBytes, cut);
+    if (!line)
+        return std::nullopt;
+    return decodeText(*line);
 }
 
 bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error) {

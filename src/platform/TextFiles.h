@@ -22,4 +22,9 @@ std::optional<QString> readFirstLine(const QString &path, qint64 maxBytes = -1,
 // write for a complete one and replaces the file with what fitted.)
 bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// The first line as the classic line input of a settings file reads it: up to CR LF or a lone
+// CR. A lone line feed stays in the line. maxBytes and *cut as for readFirstLine.
+std::optional<QString> readFirstCrLine(const QString &path, qint64 maxBytes = -1,
+                                       bool *cut = nullptr);
+
 } // namespace platform

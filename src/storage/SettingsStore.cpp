@@ -212,7 +212,8 @@ LoadedSettings LoadSettings() {
     LoadedSettings loaded;
     bool cut = false;
     const QString path = SettingsFilePath();
-    const std::optional<QString> line = platform::readFirstLine(path, kSettingsFileLimit, &cut);
+    // A line feed inside the line is kept: unscrambling turns it into five blanks.
+    const std::optional<QString> line = platform::readFirstCrLine(path, kSettingsFileLimit, &cut);
     basGlobals::SettingsText = SettingsFromFileLine(line.value_or(QString()));
     if (cut) {
         // The last entry read is incomplete; its key takes its default instead of a cut value.

@@ -107,9 +107,11 @@ public:
     QString executableFolder() override { return executable.isEmpty() ? folder : executable; }
     QString variable(const QString &name) override { return variables.value(name.toUpper()); }
     QString windowsFolder() override { return windows; }
+    QString systemTempFolder() override { return systemTemp; }
     QString folder;
     QString executable; // when the program is installed apart from its program folder
     QString windows;
+    QString systemTemp;
     QHash<QString, QString> variables;
 };
 

@@ -59,6 +59,8 @@ public:
     bool OpenExamFile(const QString &file);
 
     void FillSubcategories();
+    // Selects the first subcategory of the list and, when there is one, the second.
+    void SelectInitialSubcategories();
     void ShowSubcategoryGroup(const QString &group);
     // Study sessions and flash cards: the Start actions and the list builder.
     void StartStudySession();
@@ -91,7 +93,7 @@ public:
     QString creditsText() const { return m_creditsText; }
     QString webLinkTarget() const { return m_webLink; }
 
-    // Controls, named as designed.
+    // Controls, by their control names.
     QWidget *picTitle = nullptr;
     platform::FxLabel *lblTitle = nullptr;
     platform::FxLabel *lblPresents = nullptr;

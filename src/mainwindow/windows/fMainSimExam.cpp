@@ -65,6 +65,10 @@ void fMain::startExam(int kind) {
     const bool skills = kind == kSkillsAssessment;
     if (skills)
         picCategories->hide();
+    // The assessment asks for its own size and time; the exam's figures come back once its
+    // window has taken them, so that the next simulated exam is the exam's own again.
+    const qint16 examQuestions = basGlobals::ExamInfo.ExamInfoExamQuestions;
+    const qint16 examMinutes = basGlobals::ExamInfo.ExamInfoExamMinutes;
     bool built = false;
     if (m_exam) {
         MainWindowAssemblyView view(this);
@@ -79,6 +83,10 @@ void fMain::startExam(int kind) {
         repaint();
         basGlobals::WindowMessage = QStringLiteral("{SIM=TRUE}");
         opened = OpenQuestionWindow(this, false);
+    }
+    if (skills) {
+        basGlobals::ExamInfo.ExamInfoExamQuestions = examQuestions;
+        basGlobals::ExamInfo.ExamInfoExamMinutes = examMinutes;
     }
     // Ready for the next start, whether or not a session opened.
     picCategories->show();

@@ -66,13 +66,16 @@ public:
     // Shows the window as its placement says (maximised or not).
     void ShowPlaced();
 
-    // Operations of the design.
+    // The window's operations.
     void ShowQuestion(int position);
     void SetNumCaption();
     void UpdatePercentButton();
     void EvaluateAnswer();
     void ShowCorrectAnswer();
     void ShowUserAnswer();
+    // After ShowCorrectAnswer on a fill-in or essay question: the model answer in the box
+    // becomes the typed answer (the automatic test answers this way).
+    void takeShownAnswerAsTyped();
     void SetResultLabel(const QString &text);
     void FlashResultLabel();
     int LayoutQuestionText(const QString &storedText);
@@ -137,7 +140,7 @@ public:
     int dragFirstTop() const { return m_dragFirstTop; }
     const QString &emptySlotPicture() const { return m_emptySlotPicture; }
 
-    // Controls, named as designed. Arrays hold the elements loaded so far.
+    // Controls, by their control names. Arrays hold the elements loaded so far.
     QLabel *lblQNum = nullptr;
     QPushButton *cmdQID = nullptr;
     QPushButton *cmdCurPer = nullptr;
@@ -259,6 +262,11 @@ private:
     bool askResultWindow(const SessionQuestion &question);
     void revealAnswerLabel(int i, int *y);
     void restoreLetterButton();
+    void showModelAnswer(const QString &model);
+    void placeResultRow();
+    QString correctRegionCaption(const SessionQuestion &question) const;
+    void restoreTypedAnswer();
+    bool typingStarts(QObject *watched, QEvent *event) const;
     void onYourAnswer();
     void onExplain();
     void onDdeText(const QString &text);
@@ -329,6 +337,9 @@ private:
     bool m_breakTaken = false;
     bool m_cfaStyle = false;
     bool m_answerShown = false;
+    // A fill-in or essay box shows the model answer (read-only); the typed text waits in the
+    // record's Answers[1].
+    bool m_modelAnswerShown = false;
     bool m_startMaximized = false;
     bool m_closingByProgram = false;
     bool m_nothingToAsk = false;
@@ -345,6 +356,8 @@ private:
     AutoTestDriver m_autoDriver;
 
     int m_questionTextBottom = 0;
+    // The question text's first link, which "Case Study" follows; null without one.
+    ClickLabel *m_caseStudyLink = nullptr;
     QString m_currentWebLinks;
     bool m_layoutInProgress = false;
     int m_answerPictureCount = 0;

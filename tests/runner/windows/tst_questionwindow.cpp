@@ -580,12 +580,13 @@ private slots:
         QVERIFY(link->font().underline());
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
         QVERIFY(shown(w->cmdCaseStudy) && w->cmdCaseStudy->isEnabled());
-        // The first text element is plain text: Case Study opens nothing.
+        // Case Study follows the first link, which comes after plain text, as the link does.
         w->cmdCaseStudy->click();
-        QVERIFY(h->shell->opened.isEmpty());
-        QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(h->shell->opened.size(), 1);
         QVERIFY(h->shell->opened.first().endsWith(QStringLiteral("/docs/subnetting.htm")));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(h->shell->opened.size(), 2);
+        QCOMPARE(h->shell->opened.last(), h->shell->opened.first());
         h->shell->openCodes = {31};
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(h->messages->shown.size(), 1);
