@@ -47,6 +47,63 @@ bool ReadExamInfoFile(const QString &path, ExamInfoRecord *info, DbError *error)
     return true;
 }
 
+bool CheckExamColumns(const ExamDatabase &db, DbError *error) {
+    struct Table {
+        const char *name;
+        QStringList columns;
+    };
+    const Table tables[] = {
+        {"tblQuestions",
+         {QStringLiteral("QID"), QStringLiteral("Question"), QStringLiteral("Answer0"),
+          QStringLiteral("Answer1"), QStringLiteral("Answer2"), QStringLiteral("Answer3"),
+          QStringLiteral("Answer4"), QStringLiteral("CorrectAnswer"), QStringLiteral("Explanation"),
+          QStringLiteral("QTypeID"), QStringLiteral("Priority"), QStringLiteral("TimesAsked"),
+          QStringLiteral("TimesRight")}},
+        {"tblGroups", {QStringLiteral("GroupID"), QStringLiteral("Name")}},
+        {"tblMM_QuestionID2GroupID", {QStringLiteral("QID"), QStringLiteral("GroupID")}},
+        {"Info",
+         {QStringLiteral("Name"), QStringLiteral("PassingScore"), QStringLiteral("HEIOU"),
+          QStringLiteral("EMITTSEST")}},
+    };
+    for (const Table &table : tables) {
+        const QString name = QLatin1String(table.name);
+        DbError failure;
+        const QStringList present = db.columnNames(name, &failure);
+        if (failure.isSet()) {
+            if (failure.number == DbErrorNumber::UnknownTable)
+                failure.text = QStringLiteral("The exam has no table %1.").arg(name);
+            if (error)
+                *error = failure;
+            return false;
+        }
+        for (const QString &column : table.columns) {
+            if (!present.contains(column, Qt::CaseInsensitive)) {
+                if (error)
+                    *error =
+                        DbError{DbErrorNumber::UnknownColumn,
+                                QStringLiteral("The table %1 has no column %2.").arg(name, column)};
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CheckExamPages(const ExamDatabase &db, DbError *error) {
+    constexpr int kCorrupt = 11; // SQLite's own number for a damaged file
+    DbError failure;
+    ExamSnapshot check =
+        db.openSnapshot(QStringLiteral("SELECT quick_check FROM pragma_quick_check(1)"), &failure);
+    if (!failure.isSet() && check.isOpen() && !check.eof() &&
+        check.value(QStringLiteral("quick_check")).toString() == QStringLiteral("ok"))
+        return true;
+    if (error)
+        *error = failure.isSet()
+                     ? failure
+                     : DbError{kCorrupt, QStringLiteral("database disk image is malformed")};
+    return false;
+}
+
 QString OpenErrorMessage(const DbError &error, const QString &path) {
     if (error.number == DbErrorNumber::Locked)
         return QStringLiteral("ERROR 32: Database locked");
@@ -89,7 +146,8 @@ QString ReadExtendedInfo(ExamDatabase &db) {
 bool OpenExam::open(const QString &path, DbError *error) {
     m_questions.close();
     m_groups.close();
-    if (!m_db.open(path, ExamOpenMode::Shared, error))
+    if (!m_db.open(path, ExamOpenMode::Shared, error) || !CheckExamColumns(m_db, error) ||
+        !CheckExamPages(m_db, error))
         return false;
     m_hasBitmap = m_db.hasColumn(QStringLiteral("tblQuestions"), QStringLiteral("Bitmap"));
     m_hasWeb = m_db.hasColumn(QStringLiteral("tblQuestions"), QStringLiteral("Web"));

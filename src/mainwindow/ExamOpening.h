@@ -12,6 +12,16 @@
 // is set too. ExamInfoExtended is left alone (only the open exam reads it).
 bool ReadExamInfoFile(const QString &path, ExamInfoRecord *info, DbError *error = nullptr);
 
+// Whether the four tables of an exam have every column the program reads without asking
+// (the optional ones are tested where they are used). A file that lacks one cannot be worked
+// with; *error names the first missing table or column.
+bool CheckExamColumns(const ExamDatabase &db, DbError *error = nullptr);
+
+// Whether the file's pages hold together (SQLite's quick check, which reads the whole file
+// once). A damaged file is refused when it opens rather than failing in the middle of a session;
+// *error is SQLite's "database disk image is malformed" (11).
+bool CheckExamPages(const ExamDatabase &db, DbError *error = nullptr);
+
 // The three messages for an exam that cannot be opened.
 QString OpenErrorMessage(const DbError &error, const QString &path);
 
@@ -23,7 +33,8 @@ QString CreditsText(const QString &author, const QString &examName, const QStrin
 // for its lifetime.
 class OpenExam {
 public:
-    // Opens path shared and writable, reads the extended information into
+    // Opens path shared and writable, checks its columns and pages (CheckExamColumns,
+    // CheckExamPages), reads the extended information into
     // basGlobals::ExamInfo.ExamInfoExtended, gives the exam a Notes column when it has none, and
     // opens the cursors. The steps log as the program's diagnostics describe.
     bool open(const QString &path, DbError *error);

@@ -1,11 +1,12 @@
 #include "platform/Registry.h"
 
+#include "platform/TextFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -27,11 +28,7 @@ int writeStore(const QString &file, const QJsonObject &store) {
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
         return kAccessDenied;
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return kAccessDenied;
-    f.write(QJsonDocument(store).toJson());
-    return f.commit() ? 0 : kWriteFault;
+    return writeFileWhole(file, QJsonDocument(store).toJson()) ? 0 : kWriteFault;
 }
 
 bool canWrite(const QString &file) {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -45,6 +46,10 @@ std::optional<LineError> readRect(const QStringList &words, HotSpotShape &shape)
         return LineError{QStringLiteral("X and Y must be 0 or more")};
     if (numbers[2] < 1 || numbers[3] < 1)
         return LineError{QStringLiteral("WIDTH and HEIGHT must be 1 or more")};
+    // The right and bottom edges must be whole numbers too, or the rectangle cannot be held.
+    constexpr qint64 kLargest = std::numeric_limits<int>::max();
+    if (qint64(numbers[0]) + numbers[2] > kLargest || qint64(numbers[1]) + numbers[3] > kLargest)
+        return LineError{QStringLiteral("X + WIDTH and Y + HEIGHT must not pass %1").arg(kLargest)};
     shape.kind = HotSpotShape::Kind::Rect;
     shape.rect = QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
     return std::nullopt;

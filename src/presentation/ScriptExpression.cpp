@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,8 +15,8 @@ namespace {
 // The language's own error numbers and texts, so that log lines read as authors know them.
 namespace Err {
 constexpr int InvalidCall = 5;
-constexpr int Overflow = 6;
-constexpr int TypeMismatch = 13;
+constexpr int Overflow = kScriptOverflow;
+constexpr int TypeMismatch = kScriptTypeMismatch;
 constexpr int OutOfStack = 28;
 constexpr int WrongArgumentCount = 450;
 constexpr int Undefined = 500;
@@ -62,8 +63,14 @@ ScriptError makeError(int number, qsizetype position, const QString &name = QStr
     return ScriptError{number, description, position};
 }
 
-// Nesting deeper than this is refused rather than risking the stack on a hostile pattern.
+// Operations nested deeper than this (calls, NOT, minus and runs of operators, each one level)
+// are refused rather than risking the stack on a hostile pattern. Brackets that group nothing
+// new cost no level, so the fully bracketed form of an expression (structure()) nests exactly as
+// deep as the expression itself and reads back whenever the expression does.
 constexpr int kMaxDepth = 100;
+// What the parser itself may nest: a bracket and the NOT or minus right inside it are two
+// steps for one level of the bracketed form.
+constexpr int kMaxNesting = 2 * kMaxDepth + 2;
 // Whole numbers up to 18 digits fit a 64-bit value with room for a sign.
 constexpr int kMaxDigits = 18;
 
@@ -208,12 +215,17 @@ bool isComparison(const Token &token) {
 
 } // namespace
 
+// The operator levels a chain can be made of, from the tightest.
+enum class ChainLevel { Compare, And, Or };
+
 struct ScriptExpression::Node {
     enum class Kind { Literal, Call, Negate, Not, Chain };
 
     Kind kind = Kind::Literal;
-    ScriptValue value; // Literal
-    QString name;      // Call: the function
+    ChainLevel level = ChainLevel::Compare; // Chain
+    int depth = 0;                          // operations nested in this one, itself included
+    ScriptValue value;                      // Literal
+    QString name;                           // Call: the function
     // Call: the arguments; Negate, Not: the operand; Chain: the operands, folded from the left
     // with ops[i] between operand i and operand i + 1.
     std::vector<int> operands;
@@ -268,7 +280,7 @@ private:
         return int(m_nodes->size() - 1);
     }
     bool enter(qsizetype position) {
-        if (++m_depth > kMaxDepth) {
+        if (++m_depth > kMaxNesting) {
             fail(Err::OutOfStack, position);
             return false;
         }
@@ -276,37 +288,82 @@ private:
     }
     void leave() { --m_depth; }
 
-    // A run of operands joined by operators of one level, kept flat so that long runs cost no
-    // stack.
-    template <typename IsOp, typename Operand> int parseChain(IsOp isOp, Operand operand) {
-        const int first = (this->*operand)();
-        if (first < 0 || !isOp(current()))
-            return first;
-        Node chain;
-        chain.kind = Node::Kind::Chain;
-        chain.position = current().position;
-        chain.operands.push_back(first);
-        while (isOp(current())) {
-            chain.ops.push_back(current().text);
-            chain.opPositions.push_back(current().position);
-            advance();
-            const int next = (this->*operand)();
-            if (next < 0)
-                return -1;
-            chain.operands.push_back(next);
-        }
-        return add(std::move(chain));
+    int depthOf(int index) const { return (*m_nodes)[std::size_t(index)].depth; }
+    // Adds an operation node over the operands it already holds.
+    int addOperation(Node node) {
+        node.depth = 1;
+        for (int operand : node.operands)
+            node.depth = std::max(node.depth, 1 + depthOf(operand));
+        if (node.depth > kMaxDepth)
+            return fail(Err::OutOfStack, node.position);
+        return add(std::move(node));
     }
 
-    int parseOr() {
-        return parseChain(
-            [](const Token &t) { return t.kind == Tok::Name && t.text == QLatin1String("OR"); },
-            &Parser::parseAnd);
+    static bool isLevelOperator(ChainLevel level, const Token &t) {
+        switch (level) {
+        case ChainLevel::Compare:
+            return isComparison(t);
+        case ChainLevel::And:
+            return t.kind == Tok::Name && t.text == QLatin1String("AND");
+        case ChainLevel::Or:
+            return t.kind == Tok::Name && t.text == QLatin1String("OR");
+        }
+        return false;
     }
-    int parseAnd() {
-        return parseChain(
-            [](const Token &t) { return t.kind == Tok::Name && t.text == QLatin1String("AND"); },
-            &Parser::parseNot);
+    int parseOperand(ChainLevel level) {
+        switch (level) {
+        case ChainLevel::Compare:
+            return parseUnary();
+        case ChainLevel::And:
+            return parseNot();
+        case ChainLevel::Or:
+            return parseAnd();
+        }
+        return -1;
+    }
+
+    // A run of operands joined by operators of one level, kept flat so that long runs cost no
+    // stack, starting from its first operand. A first operand that is a bracketed run of the same
+    // level ("(A AND B) AND C") is continued rather than nested: the runs fold from the left, so
+    // the meaning is the same, and the bracketed form of a long run reads back as one run.
+    int chainFrom(int first, ChainLevel level) {
+        if (first < 0 || !isLevelOperator(level, current()))
+            return first;
+        int chain = first;
+        const Node &head = (*m_nodes)[std::size_t(first)];
+        if (head.kind != Node::Kind::Chain || head.level != level) {
+            Node node;
+            node.kind = Node::Kind::Chain;
+            node.level = level;
+            node.position = current().position;
+            node.operands.push_back(first);
+            chain = addOperation(std::move(node));
+            if (chain < 0)
+                return -1;
+        }
+        while (isLevelOperator(level, current())) {
+            const Token op = current();
+            advance();
+            const int next = parseOperand(level);
+            if (next < 0)
+                return -1;
+            Node &node = (*m_nodes)[std::size_t(chain)];
+            node.ops.push_back(op.text);
+            node.opPositions.push_back(op.position);
+            node.operands.push_back(next);
+            node.depth = std::max(node.depth, 1 + depthOf(next));
+            if (node.depth > kMaxDepth)
+                return fail(Err::OutOfStack, op.position);
+        }
+        return chain;
+    }
+
+    int parseOr() { return chainFrom(parseAnd(), ChainLevel::Or); }
+    int parseAnd() { return chainFrom(parseNot(), ChainLevel::And); }
+    // The rest of an expression whose first primary has been read already.
+    int continueOr(int primary) {
+        return chainFrom(chainFrom(chainFrom(primary, ChainLevel::Compare), ChainLevel::And),
+                         ChainLevel::Or);
     }
     int parseNot() {
         if (!atWord("NOT"))
@@ -323,9 +380,9 @@ private:
         node.kind = Node::Kind::Not;
         node.position = position;
         node.operands.push_back(operand);
-        return add(std::move(node));
+        return addOperation(std::move(node));
     }
-    int parseCompare() { return parseChain(isComparison, &Parser::parseUnary); }
+    int parseCompare() { return chainFrom(parseUnary(), ChainLevel::Compare); }
     int parseUnary() {
         if (current().kind != Tok::Op || current().text != QLatin1String("-"))
             return parsePrimary();
@@ -341,7 +398,7 @@ private:
         node.kind = Node::Kind::Negate;
         node.position = position;
         node.operands.push_back(operand);
-        return add(std::move(node));
+        return addOperation(std::move(node));
     }
     int parsePrimary() {
         const Token token = current();
@@ -356,16 +413,25 @@ private:
             return add(std::move(node));
         }
         case Tok::LParen: {
+            // A run of opening brackets is read in one step: the innermost group first, then
+            // each enclosing group continues from the group it closed. "((A OR B) OR C)" thus
+            // costs one step of the stack however many brackets open it.
             if (!enter(token.position))
                 return -1;
-            advance();
-            const int inner = parseOr();
+            int open = 0;
+            while (current().kind == Tok::LParen) {
+                ++open;
+                advance();
+            }
+            int inner = parseOr();
+            for (; inner >= 0; inner = continueOr(inner)) {
+                if (current().kind != Tok::RParen)
+                    return fail(Err::ExpectedParenthesis, current().position);
+                advance();
+                if (--open == 0)
+                    break;
+            }
             leave();
-            if (inner < 0)
-                return -1;
-            if (current().kind != Tok::RParen)
-                return fail(Err::ExpectedParenthesis, current().position);
-            advance();
             return inner;
         }
         case Tok::Name:
@@ -417,7 +483,7 @@ private:
         const int count = int(node.operands.size());
         if (count < signature->minArguments || count > signature->maxArguments)
             return fail(Err::WrongArgumentCount, token.position, token.text);
-        return add(std::move(node));
+        return addOperation(std::move(node));
     }
 
     const QList<Token> &m_tokens;
@@ -769,10 +835,13 @@ QString describeNode(const std::vector<Node> &nodes, int index) {
     case Node::Kind::Not:
         return QStringLiteral("(NOT ") + describeNode(nodes, node.operands[0]) + QLatin1Char(')');
     case Node::Kind::Chain: {
-        QString text = describeNode(nodes, node.operands[0]);
+        // Folded from the left, each operation in brackets; written front to back so that a
+        // long run costs no more than its length.
+        QString text(qsizetype(node.ops.size()), QLatin1Char('('));
+        text += describeNode(nodes, node.operands[0]);
         for (std::size_t i = 0; i < node.ops.size(); ++i) {
-            text = QLatin1Char('(') + text + QLatin1Char(' ') + node.ops[i] + QLatin1Char(' ') +
-                   describeNode(nodes, node.operands[i + 1]) + QLatin1Char(')');
+            text += QLatin1Char(' ') + node.ops[i] + QLatin1Char(' ') +
+                    describeNode(nodes, node.operands[i + 1]) + QLatin1Char(')');
         }
         return text;
     }

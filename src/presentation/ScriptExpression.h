@@ -33,6 +33,11 @@ struct ScriptValue {
     bool operator==(const ScriptValue &) const = default;
 };
 
+// The two errors that come from the types and sizes of an expression's own values, whatever
+// text it is given.
+inline constexpr int kScriptOverflow = 6;
+inline constexpr int kScriptTypeMismatch = 13;
+
 struct ScriptError {
     int number = 0; // 1002 syntax error, 13 type mismatch, ... (see ScriptExpression.cpp)
     QString description;

@@ -4,12 +4,12 @@
 #include "mainwindow/SubcategoryNames.h"
 #include "platform/FileNames.h"
 #include "platform/Services.h"
+#include "platform/TextFiles.h"
 #include "startup/basGlobals.h"
 #include "storage/VbNumber.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -150,25 +150,7 @@ QString ResultsReportHtml(const ResultsReportInput &input, const QString &dateTe
 }
 
 bool WriteReportFile(const QString &path, const QString &html, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = (html + QStringLiteral("\r\n")).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::writeFileWhole(path, (html + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 QString OpenReportFile(const QString &path) {

@@ -65,8 +65,10 @@ bool parsePairs(SessionQuestion &question, const QuestionRow &row, int *pairCoun
         const qsizetype semicolon = answer.indexOf(QLatin1Char(';'));
         if (semicolon < 0)
             continue;
-        question.PairItems[std::size_t(k)] = vb::trimBlanks(answer.left(semicolon));
-        question.PairTargets[std::size_t(k)] =
+        // The pairs take the first rows even when an answer before them is empty, so that the
+        // shuffle below, which deals the first rows, holds every item.
+        question.PairItems[std::size_t(pairs)] = vb::trimBlanks(answer.left(semicolon));
+        question.PairTargets[std::size_t(pairs)] =
             vb::trimBlanks(answer.mid(semicolon + 1, kTargetLength));
         ++pairs;
     }
@@ -177,7 +179,10 @@ bool ParseAnswers(SessionQuestion &question, const QuestionRow &row, QString *er
     case QType::SingleAnswer:
         break;
     default:
-        return true;
+        // No layout could show it, and its empty answer would count as right.
+        return fail(error, QStringLiteral("QID #%1 has the unknown question type %2.")
+                               .arg(question.QID)
+                               .arg(question.QTypeID));
     }
 
     if (row.CorrectAnswer < std::numeric_limits<qint16>::min() ||

@@ -13,7 +13,8 @@
 // - hot spot (7) splits Answer0 into picture, region file and region name;
 // - fill in the blank and essay (4, 5) keep their pattern and model answer.
 // Every random draw goes through platform::random(). Returns false with *error set when a hot
-// spot's Answer0 is malformed or a drag-and-drop question has no pair.
+// spot's Answer0 is malformed, a drag-and-drop question has no pair, or the type is none of
+// 1 to 7.
 bool ParseAnswers(SessionQuestion &question, const QuestionRow &row, QString *error = nullptr);
 
 // The stored text without its trailing scrambled carriage returns and line feeds.

@@ -35,6 +35,16 @@ void logDbError(const DbError &error) {
              QStringLiteral("  ") + error.text);
 }
 
+// A full disk or a read-only exam file must not lose the history without a word: the user is
+// told, and the program goes on.
+void tellNotSaved(const DbError &error) {
+    logDbError(error);
+    platform::msgBox(QStringLiteral("Not all of the history of this session could be saved in "
+                                    "the exam file.") +
+                         basGlobals::BlankLine + error.text,
+                     platform::MsgIcon::Critical, platform::MsgButtons::OK, basGlobals::AppTitle);
+}
+
 Outcome raise(ExamTableCursor &questions, const Raise &step, DbError *error) {
     if (!questions.setIndex(QStringLiteral("PrimaryKey"), error) ||
         !questions.seek(QStringLiteral("="), step.entry.QID, error))
@@ -85,7 +95,7 @@ bool report(const Stop &stop) {
                          basGlobals::AppTitle);
         return false;
     case Outcome::Failed:
-        logDbError(stop.error);
+        tellNotSaved(stop.error);
         return false;
     }
     return false;
@@ -113,8 +123,12 @@ bool UpdateTimes(ExamDatabase &db, ExamTableCursor &questions, const HistoryList
         // Nothing of the transaction reached the file. After a rollback the rows already done
         // are stored one by one, each exactly once; when even the rollback fails the state is
         // unknown, and writing again could count a row twice.
-        if (!db.rollback())
+        if (!db.rollback()) {
+            // A failed row may have ended the transaction already (a full disk does): its
+            // error is the one that tells the user why.
+            tellNotSaved(stop.outcome == Outcome::Failed ? stop.error : commitError);
             return false;
+        }
         const Stop replay = runSteps(questions, done, nullptr);
         if (replay.outcome != Outcome::Written)
             return report(replay);

@@ -9,7 +9,8 @@ class ExamTableCursor;
 // entry, by the entry's increment, in list order, through the exam's primary-key cursor.
 // - A QID that is not found shows "Error updating record #" + QID and stops (the right list
 //   is then not processed).
-// - A database error logs "Error in UpdateTimes: " + number + "  " + text and stops.
+// - A database error logs "Error in UpdateTimes: " + number + "  " + text, stops, and tells
+//   the user that not all of the history could be saved (a full disk, a read-only file).
 // Rows written before a stop stay written. The rows go into one transaction, committed when
 // the update ends or stops, so a session costs one disk commit instead of one per row; when
 // no transaction can be had the rows are stored one by one. Returns true when every entry was

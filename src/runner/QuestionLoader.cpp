@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "runner/AnswerParser.h"
 #include "startup/basGlobals.h"
+#include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
 #include "storage/VbNumber.h"
 
@@ -63,18 +64,24 @@ bool FillSessionQuestion(SessionQuestion &question, const QuestionRow &row, QStr
     return true;
 }
 
-bool LoadSessionQuestions(const QList<qint32> &qArray, SessionQuestions &questions,
-                          QuestionSource &source, LoadProgress *progress) {
+const QString kNoReadableQuestion =
+    QStringLiteral("None of the questions of this session can be read from the exam file.");
+
+bool LoadSessionQuestions(QList<qint32> &qArray, SessionQuestions &questions,
+                          QuestionSource &source, LoadProgress *progress, bool *nothingToAsk) {
+    if (nothingToAsk)
+        *nothingToAsk = false;
     if (progress)
         progress->setStatus(QStringLiteral("   Loading Questions"));
     const qint32 count = qArray.isEmpty() ? 0 : qArray.at(0);
+    QList<qint32> loaded{0};
     for (qint32 position = 1; position <= count; ++position) {
         if (!SessionQuestions::isPosition(position) || position >= qArray.size()) {
             unrecoverable(kSubscriptOutOfRange);
             return false;
         }
         const qint32 qid = qArray.at(position);
-        SessionQuestion &question = questions[position];
+        SessionQuestion &question = questions[int(loaded.size())];
         const std::optional<QuestionRow> row = source.seek(qid);
         if (!row) {
             const QString reason = source.errorText();
@@ -86,11 +93,16 @@ bool LoadSessionQuestions(const QList<qint32> &qArray, SessionQuestions &questio
                              platform::MsgIcon::Exclamation, platform::MsgButtons::OK,
                              basGlobals::AppTitle);
             markMissing(question, qid);
+            loaded << qid;
         } else {
             QString error;
-            if (!FillSessionQuestion(question, *row, &error)) {
-                unrecoverable(error);
-                return false;
+            if (FillSessionQuestion(question, *row, &error)) {
+                loaded << qid;
+            } else {
+                // One damaged row costs its question, not the session.
+                LogDebug(QStringLiteral("LoadSessionQuestions: QID ") + QString::number(qid) +
+                         QStringLiteral(" left out: ") + error);
+                question = SessionQuestion();
             }
         }
         if (progress) {
@@ -98,15 +110,26 @@ bool LoadSessionQuestions(const QList<qint32> &qArray, SessionQuestions &questio
             progress->setProgress(int(std::min(percent, 100.0)));
         }
     }
+    loaded[0] = qint32(loaded.size() - 1);
+    qArray = loaded;
     if (progress) {
         progress->setStatus(QString());
         progress->setProgress(0);
+    }
+    if (count > 0 && loaded.size() == 1) {
+        platform::msgBox(kNoReadableQuestion, platform::MsgIcon::Information,
+                         platform::MsgButtons::OK, basGlobals::AppTitle);
+        if (nothingToAsk)
+            *nothingToAsk = true;
+        return false;
     }
     return true;
 }
 
 bool LoadOneQuestion(qint32 qid, int position, SessionQuestions &questions, QuestionSource &source,
-                     QString *message) {
+                     QString *message, bool *damagedRow) {
+    if (damagedRow)
+        *damagedRow = false;
     const QString dbError = QStringLiteral("Error loading question from database - ");
     if (!SessionQuestions::isPosition(position))
         return setError(message, dbError + kSubscriptOutOfRange);
@@ -118,7 +141,10 @@ bool LoadOneQuestion(qint32 qid, int position, SessionQuestions &questions, Ques
         return setError(message, QStringLiteral("Could not load QID #") + QString::number(qid));
     }
     QString error;
-    if (!FillSessionQuestion(questions[position], *row, &error))
+    if (!FillSessionQuestion(questions[position], *row, &error)) {
+        if (damagedRow)
+            *damagedRow = true;
         return setError(message, dbError + error);
+    }
     return true;
 }

@@ -97,6 +97,7 @@ AdaptiveStart AdaptiveExam::Start(const QString &extended, ExamDatabase &db,
     for (qint16 groupId : std::as_const(m_settings.groupIds))
         m_subcategories << AdaptiveSubcategory{groupId, m_settings.startLevel, {}};
     m_asked.clear();
+    m_damaged.clear();
     m_questionNumber = 1;
     m_score = 0;
     if (!BuildAdaptivePools(db, progress, reason))
@@ -210,6 +211,8 @@ int AdaptiveExam::LowerDifficultyIndex(int index) {
 }
 
 bool AdaptiveExam::askedBefore(qint32 qid, int q) const {
+    if (m_damaged.contains(qid))
+        return true;
     const int before = std::min<int>(q - 1, int(m_asked.size()));
     for (int k = 0; k < before; ++k) {
         if (m_asked[k] == qid)
@@ -241,68 +244,76 @@ bool AdaptiveExam::ChooseAdaptiveQuestion(int q, int ordinal, SessionQuestions &
                   QStringLiteral("Error locating additional questions for adaptive exam.");
         return false;
     }
-    const AdaptiveSubcategory &sub = subcategory(ordinal);
-    const int a = sub.levelIndex;
-    const qint16 points = m_settings.levels.value(a - 1).points;
-    int b = a;
-    bool goingUp = false;
-    int steps = 0;
-    std::optional<qint32> chosen;
-    while (!chosen) {
-        enum class Pass { Found, Continue, GiveUp } pass = Pass::Continue;
-        chosen = findInPool(sub, b, q);
-        if (chosen) {
-            pass = Pass::Found;
-            log(QStringLiteral("Found a question at difficulty level ") + num(levelValue(b)));
-        } else if (!goingUp) {
-            const int lower = LowerDifficultyIndex(b);
-            if (lower != -1) {
-                b = lower;
-                log(QStringLiteral("Decrementing Diff level to ") + num(levelValue(b)) +
-                    QStringLiteral(" to find a QID"));
+    // A question whose row cannot be read is left out, and another one is chosen.
+    for (;;) {
+        const AdaptiveSubcategory &sub = subcategory(ordinal);
+        const int a = sub.levelIndex;
+        const qint16 points = m_settings.levels.value(a - 1).points;
+        int b = a;
+        bool goingUp = false;
+        int steps = 0;
+        std::optional<qint32> chosen;
+        while (!chosen) {
+            enum class Pass { Found, Continue, GiveUp } pass = Pass::Continue;
+            chosen = findInPool(sub, b, q);
+            if (chosen) {
+                pass = Pass::Found;
+                log(QStringLiteral("Found a question at difficulty level ") + num(levelValue(b)));
+            } else if (!goingUp) {
+                const int lower = LowerDifficultyIndex(b);
+                if (lower != -1) {
+                    b = lower;
+                    log(QStringLiteral("Decrementing Diff level to ") + num(levelValue(b)) +
+                        QStringLiteral(" to find a QID"));
+                } else {
+                    goingUp = true;
+                    const int higher = RaiseDifficultyIndex(a);
+                    if (higher != -1) {
+                        b = higher;
+                        log(QStringLiteral("Incrementing (hit bottom) Diff level to ") +
+                            num(levelValue(b)) + QStringLiteral(" to find a QID"));
+                    } else {
+                        pass = Pass::GiveUp;
+                    }
+                }
             } else {
-                goingUp = true;
-                const int higher = RaiseDifficultyIndex(a);
+                const int higher = RaiseDifficultyIndex(b);
                 if (higher != -1) {
                     b = higher;
-                    log(QStringLiteral("Incrementing (hit bottom) Diff level to ") +
-                        num(levelValue(b)) + QStringLiteral(" to find a QID"));
+                    log(QStringLiteral("Incrementing Diff level to ") + num(levelValue(b)) +
+                        QStringLiteral(" to find a QID"));
                 } else {
                     pass = Pass::GiveUp;
                 }
             }
-        } else {
-            const int higher = RaiseDifficultyIndex(b);
-            if (higher != -1) {
-                b = higher;
-                log(QStringLiteral("Incrementing Diff level to ") + num(levelValue(b)) +
-                    QStringLiteral(" to find a QID"));
-            } else {
-                pass = Pass::GiveUp;
+            ++steps;
+            // Levels are walked at most once each; the bound only guards the loop.
+            const bool sanity = steps > kSearchPasses;
+            if (sanity)
+                log(QStringLiteral("Hit sanity check."));
+            else if (pass == Pass::GiveUp)
+                log(QStringLiteral("Give up. Looking for a random question "));
+            if (sanity || pass == Pass::GiveUp) {
+                chosen = GetRandomUnaskedQuestion(q, db, reason);
+                if (!chosen)
+                    return false;
             }
         }
-        ++steps;
-        // Levels are walked at most once each; the bound only guards the loop.
-        const bool sanity = steps > kSearchPasses;
-        if (sanity)
-            log(QStringLiteral("Hit sanity check."));
-        else if (pass == Pass::GiveUp)
-            log(QStringLiteral("Give up. Looking for a random question "));
-        if (sanity || pass == Pass::GiveUp) {
-            chosen = GetRandomUnaskedQuestion(q, db, reason);
-            if (!chosen)
-                return false;
+        recordAsked(q, *chosen);
+        QString loadReason;
+        bool damaged = false;
+        if (LoadOneQuestion(*chosen, q, questions, source, &loadReason, &damaged)) {
+            questions[q].Points = points;
+            return true;
         }
+        if (!damaged) {
+            *reason = loadReason + basGlobals::BlankLine +
+                      QStringLiteral("Could not load question from database.");
+            return false;
+        }
+        log(QStringLiteral("QID #") + num(*chosen) + QStringLiteral(" left out: ") + loadReason);
+        m_damaged.insert(*chosen);
     }
-    recordAsked(q, *chosen);
-    QString loadReason;
-    if (!LoadOneQuestion(*chosen, q, questions, source, &loadReason)) {
-        *reason = loadReason + basGlobals::BlankLine +
-                  QStringLiteral("Could not load question from database.");
-        return false;
-    }
-    questions[q].Points = points;
-    return true;
 }
 
 std::optional<qint32> AdaptiveExam::GetRandomUnaskedQuestion(int q, ExamDatabase &db,

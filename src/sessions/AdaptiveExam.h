@@ -5,6 +5,7 @@
 #include "runner/SessionTally.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -136,6 +137,7 @@ private:
     bool checkSettings(QString *reason) const;
     // The first pool entry at level index b not asked before question q.
     std::optional<qint32> findInPool(const AdaptiveSubcategory &sub, int b, int q) const;
+    // Also true for a question whose row could not be read: it is never chosen again.
     bool askedBefore(qint32 qid, int q) const;
     void recordAsked(int q, qint32 qid);
     qint16 levelValue(int index) const;
@@ -146,6 +148,7 @@ private:
     QString m_settingsText;
     QList<AdaptiveSubcategory> m_subcategories;
     QList<qint32> m_asked;
+    QSet<qint32> m_damaged;
     int m_questionNumber = 1;
     int m_score = 0;
 };

@@ -1,5 +1,7 @@
 #include "storage/ExamSource.h"
 
+#include "presentation/ScriptExpression.h"
+#include "presentation/basFIBEssay.h"
 #include "storage/SettingsStore.h"
 
 #include <QDir>
@@ -54,17 +56,12 @@ QString trimBlanks(const QString &text) {
     return text.mid(start, end - start);
 }
 
-// Why a text cannot live in a scrambled column, or an empty text when it can. The shift keeps
-// every Unicode scalar value, but reading turns a stored line feed (the shift of U+0005) into
-// five blanks, and half of a surrogate pair is no scalar value at all.
-QString scrambleProblem(const QString &text) {
+// Why a text cannot be stored, or an empty text when it can: half of a surrogate pair is no
+// Unicode scalar value at all, and would come back as some other character.
+QString textProblem(const QString &text) {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
-        if (c.unicode() == 5)
-            return QStringLiteral("character U+0005 at position %1 cannot be stored scrambled "
-                                  "(it would read back as five blanks)")
-                .arg(i + 1);
         if (!c.isSurrogate())
             continue;
         if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
@@ -75,6 +72,40 @@ QString scrambleProblem(const QString &text) {
             .arg(i + 1);
     }
     return QString();
+}
+
+// Why a text cannot live in a scrambled column, or an empty text when it can. The shift keeps
+// every Unicode scalar value, but reading turns a stored line feed (the shift of U+0005) into
+// five blanks.
+QString scrambleProblem(const QString &text) {
+    const qsizetype at = text.indexOf(QChar(5));
+    if (at >= 0)
+        return QStringLiteral("character U+0005 at position %1 cannot be stored scrambled "
+                              "(it would read back as five blanks)")
+            .arg(at + 1);
+    return textProblem(text);
+}
+
+// Why an answer pattern of a fill-in or essay question can never match, or an empty text. An
+// expression pattern must parse, and must not fail on the types or sizes of its own values:
+// neither depends on what is typed, so such a pattern would judge every answer wrong.
+QString patternProblem(const QString &pattern) {
+    if (!pattern.startsWith(QLatin1Char('#')))
+        return QString();
+    const QString expression = FIBEssayExpression(pattern, QStringLiteral("ANSWER"));
+    const ScriptExpression parsed = ScriptExpression::parse(expression);
+    ScriptError error = parsed.error();
+    if (parsed.isValid()) {
+        const ScriptResult result = parsed.evaluate();
+        if (result.ok ||
+            (result.error.number != kScriptTypeMismatch && result.error.number != kScriptOverflow))
+            return QString();
+        error = result.error;
+    }
+    return QStringLiteral("the pattern can never match: %1 at character %2 of %3")
+        .arg(error.description)
+        .arg(error.position)
+        .arg(expression);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,11 +139,24 @@ public:
         return problem.isEmpty() || fail(text(place), problem);
     }
 
+    template <class Place> bool plain(const Place &place, const QString &value) {
+        const QString problem = textProblem(value);
+        return problem.isEmpty() || fail(text(place), problem);
+    }
+
     bool info(const ExamSourceInfo &info) {
         if (!range(QStringLiteral("info.PassingScore"), info.PassingScore, 0, kInt16Max) ||
             !range(QStringLiteral("info.HEIOU"), info.HEIOU, 0, kInt16Max) ||
             !range(QStringLiteral("info.EMITTSEST"), info.EMITTSEST, 0, kInt16Max))
             return false;
+        if (!plain(QStringLiteral("info.Name"), info.Name))
+            return false;
+        const std::pair<const char *, const std::optional<QString> *> plainTexts[] = {
+            {"SubjectName", &info.SubjectName}, {"Author", &info.Author}};
+        for (const auto &[key, value] : plainTexts) {
+            if (*value && !plain(QStringLiteral("info.") + QLatin1String(key), **value))
+                return false;
+        }
         const std::pair<const char *, const std::optional<QString> *> texts[] = {
             {"ExamDef", &info.ExamDef},
             {"Difficulty", &info.Difficulty},
@@ -138,6 +182,8 @@ public:
                                          .arg(id)
                                          .arg(*seen));
             m_groupIndex.insert(id, i);
+            if (!plain([i] { return QStringLiteral("groups[%1].Name").arg(i); }, groups[i].Name))
+                return false;
         }
         return true;
     }
@@ -179,6 +225,9 @@ public:
             if (!scrambled([&at, k] { return at(answerName(k)); }, q.Answers[k]))
                 return false;
         }
+        if (!plain(place("Explanation"), q.Explanation) ||
+            (exam.hasNotes && !plain(place("Notes"), q.Notes)))
+            return false;
         if (exam.hasWeb && !scrambled(place("Web"), q.Web))
             return false;
         if (exam.hasBitmap && !scrambled(place("Bitmap"), q.Bitmap))
@@ -262,7 +311,8 @@ private:
                             QStringLiteral("KEYWORD( at position %1 has no closing parenthesis")
                                 .arg(from + 1));
         }
-        return true;
+        const QString problem = patternProblem(pattern);
+        return problem.isEmpty() || fail(at(answerName(0)), problem);
     }
 
     template <class At> bool dragDropAnswers(const ExamSourceQuestion &q, At at) {
@@ -632,7 +682,8 @@ qsizetype errorOffset(const QJsonParseError &error) {
 
 QString lineAndColumn(const QByteArray &json, qsizetype offset) {
     offset = qBound(qsizetype(0), offset, json.size());
-    const qsizetype lineStart = json.lastIndexOf('\n', offset - 1) + 1;
+    // A search from -1 would start at the end of the text: the first line begins at 0.
+    const qsizetype lineStart = offset == 0 ? 0 : json.lastIndexOf('\n', offset - 1) + 1;
     const qsizetype line = json.left(lineStart).count('\n') + 1;
     const qsizetype column =
         QString::fromUtf8(json.constData() + lineStart, offset - lineStart).toUcs4().size() + 1;
@@ -1045,6 +1096,8 @@ private:
             if (!intValue(query.value(qid), &q.QID))
                 return fail(QStringLiteral("tblQuestions: QID is not a whole number in range"));
             const QString where = QStringLiteral("tblQuestions, QID %1").arg(q.QID);
+            if (query.value(QStringLiteral("QTypeID")).isNull())
+                note(where + QStringLiteral(": QTypeID is empty (NULL) and is written as 0"));
             if (!integer(query, "QTypeID", where, &q.QTypeID) ||
                 !integer(query, "CorrectAnswer", where, &q.CorrectAnswer) ||
                 !integer(query, "Priority", where, &q.Priority) ||

@@ -8,8 +8,6 @@
 #include "storage/VbNumber.h"
 #include "storage/VbText.h"
 
-#include <QSaveFile>
-
 namespace SettingDefaults {
 const QString AppTitle = QStringLiteral("LunavellTesmora 4.0");
 const QString AppTitleShort = QStringLiteral("LunavellTesmora");
@@ -45,16 +43,20 @@ char32_t shifted(char32_t cp, int delta) {
 QString shiftText(const QString &text, int delta, bool lineFeedToBlanks) {
     QString result;
     result.reserve(text.size());
-    const QList<uint> codes = text.toUcs4();
-    for (uint code : codes) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t code = text.at(i).unicode();
+        // Pairs are shifted as the one scalar value they make; half of a pair stays itself.
+        if (QChar::isHighSurrogate(code) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(char16_t(code), text.at(++i).unicode());
         if (lineFeedToBlanks && code == 10) {
             result += QStringLiteral("     ");
             continue;
         }
-        const char32_t out = shifted(char32_t(code), delta);
-        if (out >= 0x10000) {
-            const char32_t pair[] = {out};
-            result += QString::fromUcs4(pair, 1);
+        const char32_t out = shifted(code, delta);
+        if (QChar::requiresSurrogates(out)) {
+            result += QChar(QChar::highSurrogate(out));
+            result += QChar(QChar::lowSurrogate(out));
         } else {
             result += QChar(char16_t(out));
         }
@@ -120,6 +122,87 @@ QString UnscrambleText(const QString &text) {
     return shiftText(text, -kScrambleOffset, true);
 }
 
+namespace {
+
+constexpr char16_t kLineEscape = 0xFDD0;
+constexpr int kEscapeDigits = 4;
+
+bool needsEscape(const QString &text, qsizetype i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == kLineEscape)
+        return true;
+    // A byte-order mark at the start of the file is dropped when it is read.
+    if (i == 0 && c.unicode() == 0xFEFF)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// The code of an escape at position i of line, or -1 when there is none.
+int escapedCode(const QString &line, qsizetype i) {
+    if (line.at(i).unicode() != kLineEscape || i + kEscapeDigits >= line.size())
+        return -1;
+    int code = 0;
+    for (int k = 1; k <= kEscapeDigits; ++k) {
+        const int digit = hexDigit(line.at(i + k));
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+} // namespace
+
+QString SettingsFileLine(const QString &settingsText) {
+    const QString scrambled = ScrambleText(settingsText);
+    QString line;
+    line.reserve(scrambled.size());
+    for (qsizetype i = 0; i < scrambled.size(); ++i) {
+        if (!needsEscape(scrambled, i)) {
+            line += scrambled.at(i);
+            continue;
+        }
+        line += QChar(kLineEscape);
+        line += QStringLiteral("%1")
+                    .arg(scrambled.at(i).unicode(), kEscapeDigits, 16, QLatin1Char('0'))
+                    .toUpper();
+    }
+    return line;
+}
+
+QString SettingsFromFileLine(const QString &line) {
+    QString text;
+    qsizetype plainStart = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const int code = escapedCode(line, i);
+        if (code < 0)
+            continue;
+        text += UnscrambleText(line.mid(plainStart, i - plainStart));
+        // An escaped code is shifted back as it is: a line feed here is the scrambled U+0005,
+        // not a break that found its way into the file.
+        const QChar escaped{char16_t(code)};
+        text += escaped.isSurrogate() ? escaped : QChar(char16_t(shifted(code, -kScrambleOffset)));
+        i += kEscapeDigits;
+        plainStart = i + 1;
+    }
+    return text + UnscrambleText(line.mid(plainStart));
+}
+
 QString SettingsFilePath() {
     return platform::resolvePath(
         platform::joinPath(platform::programFolder(), QStringLiteral("TESMORA.INI")));
@@ -127,9 +210,18 @@ QString SettingsFilePath() {
 
 LoadedSettings LoadSettings() {
     LoadedSettings loaded;
+    bool cut = false;
+    const QString path = SettingsFilePath();
     // A line feed inside the line is kept: unscrambling turns it into five blanks.
-    const std::optional<QString> line = platform::readFirstCrLine(SettingsFilePath());
-    basGlobals::SettingsText = UnscrambleText(line.value_or(QString()));
+    const std::optional<QString> line = platform::readFirstCrLine(path, kSettingsFileLimit, &cut);
+    basGlobals::SettingsText = SettingsFromFileLine(line.value_or(QString()));
+    if (cut) {
+        // The last entry read is incomplete; its key takes its default instead of a cut value.
+        basGlobals::SettingsText.truncate(basGlobals::SettingsText.lastIndexOf(kBackslash) + 1);
+        LogDebug(QStringLiteral("LoadSettings: ") + path + QStringLiteral(" is longer than ") +
+                 QString::number(kSettingsFileLimit) +
+                 QStringLiteral(" bytes; only that much was read"));
+    }
 
     loaded.commentsAddress =
         GetSettingDefault(QStringLiteral("LVTMAIL"), SettingDefaults::CommentsAddress);
@@ -159,14 +251,8 @@ LoadedSettings LoadSettings() {
 }
 
 void WriteINI() {
-    const QString scrambled = ScrambleText(basGlobals::SettingsText);
-    QSaveFile file(SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        LogDebug(QStringLiteral("WriteINI: ") + file.errorString());
-        return;
-    }
-    file.write(scrambled.toUtf8());
-    file.write("\r\n");
-    if (!file.commit())
-        LogDebug(QStringLiteral("WriteINI: ") + file.errorString());
+    const QByteArray line = SettingsFileLine(basGlobals::SettingsText).toUtf8() + "\r\n";
+    QString error;
+    if (!platform::writeFileWhole(SettingsFilePath(), line, &error))
+        LogDebug(QStringLiteral("WriteINI: ") + error);
 }

@@ -24,8 +24,21 @@ QString ScrambleText(const QString &text);
 QString UnscrambleText(const QString &text);
 constexpr int kScrambleOffset = 5;
 
+// The settings text as the one line of the settings file, and back. The line is the scrambled
+// text, except for the few codes that cannot stand on one line of a UTF-8 file as they are: a
+// line feed or carriage return (the scrambled U+0005 and U+0008), half of a surrogate pair, a
+// byte-order mark at the start, and the escape mark U+FDD0 itself (a noncharacter) are written
+// as the mark and four hex digits of their scrambled code. Reading a line without marks is UnscrambleText, so older files read
+// as before.
+QString SettingsFileLine(const QString &settingsText);
+QString SettingsFromFileLine(const QString &line);
+
 // Full path of the settings file (an existing file of that name in any letter case).
 QString SettingsFilePath();
+
+// The settings are one line of a few kilobytes; a file longer than this is read only this far
+// (the entry it cuts is dropped) and the log says so.
+constexpr qint64 kSettingsFileLimit = 1024 * 1024;
 
 // Testing modes as the setting "DEFTESTSIM" names them.
 enum class TestingMode { Study = 0, Simulated = 1, Adaptive = 2, Flash = 3 };

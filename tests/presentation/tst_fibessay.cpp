@@ -390,9 +390,9 @@ private slots:
                                                   << "Syntax error";
         QTest::newRow("arithmetic is not part of it") << "#1 + 1 = 2"
                                                       << "Invalid character";
-        QTest::newRow("deep nesting")
-            << "#" + QString(1000, QLatin1Char('(')) + "TRUE" + QString(1000, QLatin1Char(')'))
-            << "Out of stack space";
+        QTest::newRow("deep nesting") << "#" + QStringLiteral("LEN(").repeated(1000) + "$ANSWER$" +
+                                             QString(1000, QLatin1Char(')')) + " > 0"
+                                      << "Out of stack space";
         QTest::newRow("deep NOT") << "#" + QStringLiteral("NOT ").repeated(1000) + "TRUE"
                                   << "Out of stack space";
     }
@@ -417,12 +417,80 @@ private slots:
     }
 
     void longRunsNeedNoDepth() {
-        // A flat run of many operands is not nesting.
+        // A flat run of many operands is not nesting, and neither is its bracketed form.
         const QString pattern = QStringLiteral("#") +
                                 QStringLiteral("KEYWORD(A) OR ").repeated(5000) +
                                 QStringLiteral("KEYWORD(Z)");
         QVERIFY(FIBEssayMatches(pattern, QStringLiteral("z")));
         QVERIFY(!FIBEssayMatches(pattern, QStringLiteral("q")));
+        const ScriptExpression parsed =
+            ScriptExpression::parse(FIBEssayExpression(pattern, QStringLiteral("z")));
+        const ScriptExpression bracketed = ScriptExpression::parse(parsed.structure());
+        QVERIFY(bracketed.isValid());
+        QCOMPARE(bracketed.structure(), parsed.structure());
+        QVERIFY(bracketed.evaluate().isTrue());
+    }
+
+    // Operations nest at most 100 deep, however they are written; an expression within the
+    // limit reads back from its bracketed form, one past it is refused either way.
+    void nestingLimit_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("core");
+        QTest::addColumn<int>("deepest"); // repetitions still accepted; -1: any number
+        QTest::newRow("NOT") << "NOT "
+                             << ""
+                             << "TRUE" << 100;
+        QTest::newRow("minus") << "-"
+                               << ""
+                               << "1" << 100;
+        QTest::newRow("calls") << "LEN("
+                               << ")"
+                               << "\"x\"" << 100;
+        QTest::newRow("NOT in brackets") << "(NOT "
+                                         << ")"
+                                         << "TRUE" << 100;
+        QTest::newRow("comparisons nested on the right") << "1 = ("
+                                                         << ")"
+                                                         << "1" << 100;
+        QTest::newRow("comparisons folded from the left") << "("
+                                                          << " = 1)"
+                                                          << "1" << -1;
+        QTest::newRow("AND inside OR, two levels each") << "TRUE OR (FALSE AND ("
+                                                        << "))"
+                                                        << "TRUE" << 50;
+    }
+    void nestingLimit() {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QFETCH(QString, core);
+        QFETCH(int, deepest);
+        for (int times : {1, 50, 51, 100, 101, 400}) {
+            const QString text = open.repeated(times) + core + close.repeated(times);
+            const ScriptExpression parsed = ScriptExpression::parse(text);
+            const QString row = QString::number(times);
+            QCOMPARE(parsed.isValid(), deepest < 0 || times <= deepest);
+            if (!parsed.isValid()) {
+                QCOMPARE(parsed.error().description, QStringLiteral("Out of stack space"));
+                continue;
+            }
+            const ScriptExpression bracketed = ScriptExpression::parse(parsed.structure());
+            QVERIFY2(bracketed.isValid(), qPrintable(row));
+            QCOMPARE(bracketed.structure(), parsed.structure());
+            QCOMPARE(describe(bracketed.evaluate()), describe(parsed.evaluate()));
+        }
+    }
+
+    // Brackets that group nothing cost no depth: a thousand of them are still one literal.
+    void redundantBrackets() {
+        const QString text = QString(1000, QLatin1Char('(')) + QStringLiteral("TRUE") +
+                             QString(1000, QLatin1Char(')'));
+        const ScriptExpression parsed = ScriptExpression::parse(text);
+        QVERIFY(parsed.isValid());
+        QCOMPARE(parsed.structure(), QStringLiteral("TRUE"));
+        QCOMPARE(
+            ScriptExpression::parse(QString(1000, QLatin1Char('(')) + "TRUE").error().description,
+            QStringLiteral("Expected ')'"));
     }
 
     void logLines() {

@@ -98,6 +98,12 @@ private slots:
                                          << "WIDTH and HEIGHT must be 1 or more";
         QTest::newRow("negative X") << "rect A -1 2 3 4"
                                     << "X and Y must be 0 or more";
+        QTest::newRow("right edge past the largest number")
+            << "rect A 2147483647 0 1 1"
+            << "X + WIDTH and Y + HEIGHT must not pass 2147483647";
+        QTest::newRow("bottom edge past the largest number")
+            << "rect A 0 2147483000 1 648"
+            << "X + WIDTH and Y + HEIGHT must not pass 2147483647";
         QTest::newRow("poly of two corners") << "poly A 1,1 5,5"
                                              << "poly needs a name and three or more corners X,Y";
         QTest::newRow("corner with a blank") << "poly A 1,1 5, 5 9,9"
@@ -119,6 +125,19 @@ private slots:
         // The lines around it still count.
         QCOMPARE(regions.names(), (QStringList{"First", "Last"}));
         QCOMPARE(regions.regionAt(25, 25), QStringLiteral("Last"));
+    }
+
+    // A rectangle that ends exactly at the largest whole number is kept and hit-tested at its
+    // last pixel; one pixel more is refused (its edge could not be held).
+    void edgeOfTheNumberRange() {
+        const HotSpotRegions regions = ParseHotSpotRegions(
+            QStringLiteral("rect Edge 2147483646 2147483646 1 1\n"
+                           "poly Far 2147483647,0 2147483647,2147483647 0,2147483647\n"),
+            QStringLiteral("e.rgn"));
+        QVERIFY(regions.problems.isEmpty());
+        QCOMPARE(regions.regionAt(2147483646, 2147483646), QStringLiteral("Edge"));
+        QCOMPARE(regions.regionAt(2147483000, 2147483000), QStringLiteral("Far"));
+        QCOMPARE(regions.regionAt(5, 5), QString());
     }
 
     void commentsAndBlankFiles_data() {

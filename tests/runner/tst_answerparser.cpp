@@ -155,6 +155,18 @@ private slots:
         QVERIFY(seen.size() > 10);
     }
 
+    // Pairs after an empty answer (an exam not built by rectool) still take the first rows, so
+    // every item is dealt and the question can be answered right.
+    void dragAndDropPairsAfterAGap() {
+        const SessionQuestion question =
+            parsed(QType::DragAndDrop, rowWith({"", " ", "a;1", "b;2", "c;3"}, 0));
+        QCOMPARE(list(question.PairItems), (QStringList{"A", "B", "C", "", ""}));
+        QCOMPARE(list(question.PairTargets), (QStringList{"1", "2", "3", "", ""}));
+        QStringList items = list(question.DragItems);
+        std::sort(items.begin(), items.end());
+        QCOMPARE(items, (QStringList{"", "", "A", "B", "C"}));
+    }
+
     void dragAndDropOutOfTries() {
         QList<double> zeros;
         zeros.fill(0.0, 1200);

@@ -132,7 +132,10 @@ private slots:
                      lines.last().contains(QStringLiteral("  ")) &&
                      lines.last().contains(QStringLiteral("row refused")),
                  qPrintable(lines.last()));
-        QVERIFY(h->messages->shown.isEmpty());
+        QCOMPARE(h->messages->texts(),
+                 QStringList{"Not all of the history of this session could be saved in the exam "
+                             "file.\r\n\r\nrow refused"});
+        QCOMPARE(h->messages->shown.first().icon, platform::MsgIcon::Critical);
         // The transaction is over: a new one can start.
         QVERIFY(db.transaction());
         QVERIFY(db.rollback());

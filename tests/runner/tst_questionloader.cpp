@@ -2,6 +2,7 @@
 #include "runner/QuestionTypes.h"
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
+#include "support/LogRecorder.h"
 #include "support/TestHarness.h"
 
 #include <QHash>
@@ -122,23 +123,27 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("damaged"); // another question can be asked instead
         QTest::newRow("no match") << 42 << 1 << ""
-                                  << "Could not load QID #42";
-        QTest::newRow("database error") << 1 << 1 << "disk I/O error"
-                                        << "Error loading question from database - disk I/O error";
+                                  << "Could not load QID #42" << false;
+        QTest::newRow("database error")
+            << 1 << 1 << "disk I/O error"
+            << "Error loading question from database - disk I/O error" << false;
         QTest::newRow("malformed hot spot")
             << 2 << 1 << ""
             << "Error loading question from database - The hot spot answer of QID #2 does not "
-               "hold a picture, a region file and a region name, each ended by \";\".";
+               "hold a picture, a region file and a region name, each ended by \";\"."
+            << true;
         QTest::newRow("no position 501")
             << 1 << 501 << ""
-            << "Error loading question from database - Subscript out of range";
+            << "Error loading question from database - Subscript out of range" << false;
     }
     void loadOneQuestionFails() {
         QFETCH(qint32, qid);
         QFETCH(int, position);
         QFETCH(QString, failure);
         QFETCH(QString, message);
+        QFETCH(bool, damaged);
         FakeSource source;
         source.add(choiceRow(1));
         QuestionRow hotSpot = choiceRow(2);
@@ -149,8 +154,10 @@ private slots:
 
         SessionQuestions questions;
         QString reported;
-        QVERIFY(!LoadOneQuestion(qid, position, questions, source, &reported));
+        bool damagedRow = !damaged;
+        QVERIFY(!LoadOneQuestion(qid, position, questions, source, &reported, &damagedRow));
         QCOMPARE(reported, message);
+        QCOMPARE(damagedRow, damaged);
         QVERIFY(h->messages->shown.isEmpty()); // the adaptive exam shows the reason itself
     }
 
@@ -162,7 +169,9 @@ private slots:
         questions[2].Question = QStringLiteral("left over");
         RecordingProgress progress;
 
-        QVERIFY(LoadSessionQuestions({3, 10, 99, 11}, questions, source, &progress));
+        QList<qint32> qArray{3, 10, 99, 11};
+        QVERIFY(LoadSessionQuestions(qArray, questions, source, &progress));
+        QCOMPARE(qArray, (QList<qint32>{3, 10, 99, 11}));
         QCOMPARE(source.sought, (QList<qint32>{10, 99, 11}));
         QCOMPARE(h->messages->texts(), QStringList{"No match for 99"});
         const platform::MessageRequest &box = h->messages->shown.first();
@@ -208,9 +217,6 @@ private slots:
                                                  << "Subscript out of range";
         QTest::newRow("database error") << QList<qint32>{1, 1} << "disk I/O error"
                                         << "disk I/O error";
-        QTest::newRow("malformed drag and drop")
-            << QList<qint32>{2, 1, 6} << ""
-            << "The drag and drop question QID #6 has no item;target pair.";
     }
     void loadSessionQuestionsUnrecoverable() {
         QFETCH(QList<qint32>, qArray);
@@ -235,9 +241,66 @@ private slots:
     void emptySessionLoadsNothing() {
         FakeSource source;
         SessionQuestions questions;
-        QVERIFY(LoadSessionQuestions({0}, questions, source));
-        QVERIFY(LoadSessionQuestions({}, questions, source));
+        QList<qint32> none{0};
+        QVERIFY(LoadSessionQuestions(none, questions, source));
+        QList<qint32> empty;
+        QVERIFY(LoadSessionQuestions(empty, questions, source));
         QVERIFY(source.sought.isEmpty());
+    }
+
+    // When every question of a session is damaged the user is told, and the caller goes on
+    // without the session instead of ending the program.
+    void nothingLeftToAsk() {
+        FakeSource source;
+        QuestionRow dragDrop = choiceRow(6);
+        dragDrop.QTypeID = QType::DragAndDrop;
+        source.add(dragDrop);
+        QuestionRow unknown = choiceRow(7);
+        unknown.QTypeID = 99;
+        source.add(unknown);
+        LogRecorder log;
+        QList<qint32> qArray{2, 6, 7};
+        SessionQuestions questions;
+        bool nothingToAsk = false;
+        QVERIFY(!LoadSessionQuestions(qArray, questions, source, nullptr, &nothingToAsk));
+        QVERIFY(nothingToAsk);
+        QCOMPARE(qArray, QList<qint32>{0});
+        QCOMPARE(h->messages->texts(),
+                 QStringList{"None of the questions of this session can be read from the exam "
+                             "file."});
+        QCOMPARE(h->messages->shown.first().icon, platform::MsgIcon::Information);
+        QVERIFY(log.has(QStringLiteral("LoadSessionQuestions: QID 7 left out: QID #7 has the "
+                                       "unknown question type 99.")));
+    }
+
+    // A row of a damaged exam costs its own question only: the session goes on without it,
+    // the log says which and why, and the list of QIDs follows.
+    void damagedRowsAreLeftOut() {
+        FakeSource source;
+        source.add(choiceRow(1));
+        source.add(choiceRow(10));
+        QuestionRow dragDrop = choiceRow(6);
+        dragDrop.QTypeID = QType::DragAndDrop;
+        source.add(dragDrop);
+        QuestionRow hotSpot = choiceRow(2);
+        hotSpot.QTypeID = QType::HotSpot;
+        hotSpot.Answer[0] = ScrambleText(QStringLiteral("a.png;b.rgn"));
+        source.add(hotSpot);
+        LogRecorder log;
+
+        QList<qint32> qArray{4, 6, 1, 2, 10};
+        SessionQuestions questions;
+        QVERIFY(LoadSessionQuestions(qArray, questions, source));
+        QCOMPARE(qArray, (QList<qint32>{2, 1, 10}));
+        QCOMPARE(questions[1].QID, 1);
+        QCOMPARE(questions[2].QID, 10);
+        QVERIFY(h->messages->shown.isEmpty());
+        QCOMPARE(log.texts(),
+                 (QStringList{"LoadSessionQuestions: QID 6 left out: The drag and drop question "
+                              "QID #6 has no item;target pair.",
+                              "LoadSessionQuestions: QID 2 left out: The hot spot answer of QID "
+                              "#2 does not hold a picture, a region file and a region name, each "
+                              "ended by \";\"."}));
     }
 };
 

@@ -357,7 +357,15 @@ private slots:
         QCOMPARE(h->random->draws, AdaptiveExam::kRandomTries);
     }
 
+    // A question whose row cannot be read is left out with a log line, and another one is
+    // asked in its place; when no other is left, the exam ends with the usual reason.
+    void questionThatCannotBeLoaded_data() {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("another question at the level") << true;
+        QTest::newRow("nothing else to ask") << false;
+    }
     void questionThatCannotBeLoaded() {
+        QFETCH(bool, another);
         ExamFixture fixture;
         fixture.groups = {{1, QStringLiteral("Spots")}};
         // A hot spot whose answer lacks the region parts.
@@ -367,14 +375,23 @@ private slots:
                               .priority = 5,
                               .correct = 0,
                               .answers = {QStringLiteral("picture.png")}}};
+        if (another)
+            fixture.questions.append(
+                {.qid = 9, .type = 4, .groups = {1}, .timesRight = 3, .priority = 5});
         openExam(fixture);
         QCOMPARE(start(adaptiveKeys({1}, 1)), AdaptiveStart::Ok);
+        logged.clear();
         QString reason;
-        QCOMPARE(choose(1, 1, &reason), 0);
-        QVERIFY2(reason.startsWith(QStringLiteral("Error loading question from database - ")),
-                 qPrintable(reason));
-        QVERIFY(reason.endsWith(QStringLiteral("\r\n\r\nCould not load question from database.")));
-        QCOMPARE(exam->askedQids(), QList<qint32>{8});
+        QCOMPARE(choose(1, 1, &reason), another ? 9 : 0);
+        QVERIFY(logged.contains(
+            QStringLiteral("QID #8 left out: Error loading question from database - The hot spot "
+                           "answer of QID #8 does not hold a picture, a region file and a region "
+                           "name, each ended by \";\".")));
+        if (another) {
+            QCOMPARE(exam->askedQids(), QList<qint32>{9});
+        } else {
+            QCOMPARE(reason, QStringLiteral("Could not locate an additional question. Exiting."));
+        }
     }
 
     void scoringStep_data() {

@@ -1,3 +1,4 @@
+#include "platform/TextFiles.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
@@ -130,6 +131,85 @@ private slots:
         QCOMPARE(basGlobals::SettingsText, written);
         QCOMPARE(loaded.questionCount, 42);
         QCOMPARE(loaded.defaultMode, TestingMode::Flash);
+    }
+
+    // Whatever a value holds, it comes back from the file, and so do the settings after it.
+    void fileRoundTripOfAnyValue_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("U+0005, which scrambles into a line feed") << QStringLiteral("a\u0005b");
+        QTest::newRow("U+0008, which scrambles into a carriage return")
+            << QStringLiteral("a\u0008");
+        QTest::newRow("control characters around them")
+            << QString::fromUcs4(U"\u0000\u0004\u0005\u0006\u0008\u0009\u000A\u000D", 8);
+        QTest::newRow("half a surrogate pair, high") << QString(QChar(0xD800)) + "B";
+        QTest::newRow("half a surrogate pair, low") << "A" + QString(QChar(0xDC00));
+        QTest::newRow("halves the other way round")
+            << QString(QChar(0xDC00)) + QString(QChar(0xD800));
+        QTest::newRow("the escape mark's own text") << QString(QChar(0xFDCB)) + "0041";
+        QTest::newRow("the escape mark") << QString(QChar(0xFDD0)) + "000A";
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600");
+    }
+    void fileRoundTripOfAnyValue() {
+        QFETCH(QString, value);
+        PutSetting(QStringLiteral("STUDYNUMQ"), QStringLiteral("42"));
+        PutSetting(QStringLiteral("ODD"), value);
+        PutSetting(QStringLiteral("LATER"), QStringLiteral("kept"));
+        const QString written = basGlobals::SettingsText;
+        WriteINI();
+        const QByteArray raw = h->readFile(QStringLiteral("TESMORA.INI"));
+        QCOMPARE(raw.count('\n'), 1);
+        QVERIFY(raw.endsWith("\r\n"));
+        QVERIFY(QString::fromUtf8(raw).toUtf8() == raw); // valid UTF-8
+        basGlobals::SettingsText.clear();
+        QCOMPARE(LoadSettings().questionCount, 42);
+        QCOMPARE(basGlobals::SettingsText, written);
+        QCOMPARE(GetSetting(QStringLiteral("ODD")), value);
+        QCOMPARE(GetSetting(QStringLiteral("LATER")), QStringLiteral("kept"));
+    }
+
+    // The file line of any text reads back as that text, through UTF-8 and the reader's
+    // decoding, which drops a leading byte-order mark.
+    void fileLineRoundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("scrambles into a byte-order mark") << QString(QChar(0xFEFA)) + "/A=1\\";
+        QTest::newRow("U+0005 first") << QString(QChar(5));
+        QTest::newRow("half a pair last") << "/A=" + QString(QChar(0xDBFF));
+        QTest::newRow("empty") << QString();
+    }
+    void fileLineRoundTrip() {
+        QFETCH(QString, text);
+        const QByteArray line = SettingsFileLine(text).toUtf8();
+        QVERIFY(!line.contains('\n') && !line.contains('\r'));
+        QCOMPARE(SettingsFromFileLine(platform::decodeText(line)), text);
+    }
+
+    // A settings file is one short line: a huge one is read only up to the limit, the entry
+    // the limit cuts is dropped, and the log says so.
+    void longFileIsReadUpToTheLimit_data() {
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("plain entries") << QStringLiteral("x");
+        QTest::newRow("two-byte characters") << QString::fromUtf8("é");
+        QTest::newRow("three-byte characters") << QString::fromUtf8("試");
+        QTest::newRow("four-byte characters") << QString::fromUtf8("\U0001F600");
+    }
+    void longFileIsReadUpToTheLimit() {
+        QFETCH(QString, filler);
+        QString text = QStringLiteral("/STUDYNUMQ=42\\");
+        for (int n = 0; text.toUtf8().size() < 2 * kSettingsFileLimit; n += 200) {
+            for (int k = n; k < n + 200; ++k)
+                text +=
+                    QStringLiteral("/K%1=").arg(k) + filler.repeated(k % 97) + QLatin1Char('\\');
+        }
+        h->writeFile(QStringLiteral("TESMORA.INI"), SettingsFileLine(text).toUtf8() + "\r\n");
+        LogRecorder log;
+        QCOMPARE(LoadSettings().questionCount, 42);
+        const QString read = basGlobals::SettingsText;
+        QVERIFY(read.toUtf8().size() <= kSettingsFileLimit);
+        QVERIFY(read.size() > kSettingsFileLimit / 8);
+        QVERIFY(read.endsWith(QLatin1Char('\\')));
+        QVERIFY(text.startsWith(read));
+        QVERIFY(log.has(QStringLiteral("LoadSettings: ") + h->path(QStringLiteral("TESMORA.INI")) +
+                        QStringLiteral(" is longer than 1048576 bytes; only that much was read")));
     }
 
     void writeReplacesWholeFileAndFindsAnyCase() {

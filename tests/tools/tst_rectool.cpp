@@ -1,4 +1,5 @@
 #include "storage/SettingsStore.h"
+#include "support/ExamFixture.h"
 #include "support/TestHarness.h"
 
 #include <QDir>
@@ -142,6 +143,12 @@ QByteArray withExam(const std::function<void(QJsonObject &)> &change) {
     return toJson(exam);
 }
 
+// A source whose text "@@@" is replaced by raw JSON text, for escapes the writer never makes.
+QByteArray withRawText(const QByteArray &source, const QByteArray &raw) {
+    QByteArray json = source;
+    return json.replace("@@@", raw);
+}
+
 QByteArray readAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -261,6 +268,9 @@ private slots:
             << QByteArray("{\n  \"format\": \"tesmora-exam/1\",\n  \"info\": {,\n")
             << QStringLiteral("line 3, column 12: invalid JSON");
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("line 1, column 1");
+        QTest::newRow("text before the object, on several lines")
+            << QByteArray("oupID\": 3 }\n{\n}\n")
+            << QStringLiteral("line 1, column 1: invalid JSON");
         QTest::newRow("not an object") << QByteArray("[1, 2]") << QStringLiteral("one JSON object");
         QTest::newRow("wrong format") << withExam([](QJsonObject &e) {
             e[QStringLiteral("format")] = QStringLiteral("tesmora-exam/9");
@@ -367,6 +377,69 @@ private slots:
         QTest::newRow("text that cannot be scrambled") << withQuestion([](QJsonObject &q) {
             q[QStringLiteral("Question")] = QStringLiteral("a") + QChar(5) + QStringLiteral("b");
         }) << QStringLiteral("questions[0].Question (QID 1): character U+0005 at position 2");
+        // Half a surrogate pair is no text in any column, scrambled or not.
+        const QByteArray half = "A\\ud800B";
+        QTest::newRow("half a surrogate pair in an explanation")
+            << withRawText(withQuestion([](QJsonObject &q) {
+                               q[QStringLiteral("Explanation")] = QStringLiteral("@@@");
+                           }),
+                           half)
+            << QStringLiteral("questions[0].Explanation (QID 1): position 2 holds half of a "
+                              "surrogate pair");
+        QTest::newRow("half a surrogate pair in a group name")
+            << withRawText(withExam([](QJsonObject &e) {
+                               e[QStringLiteral("groups")] = QJsonArray{
+                                   QJsonObject{{QStringLiteral("GroupID"), 3},
+                                               {QStringLiteral("Name"), QStringLiteral("@@@")}}};
+                           }),
+                           "\\udc00")
+            << QStringLiteral("groups[0].Name: position 1 holds half of a surrogate pair");
+        QTest::newRow("half a surrogate pair in the author")
+            << withRawText(withExam([](QJsonObject &e) {
+                               QJsonObject info = e[QStringLiteral("info")].toObject();
+                               info[QStringLiteral("Author")] = QStringLiteral("@@@");
+                               e[QStringLiteral("info")] = info;
+                           }),
+                           half)
+            << QStringLiteral("info.Author: position 2 holds half of a surrogate pair");
+        QTest::newRow("half a surrogate pair in a note")
+            << withRawText(withExam([](QJsonObject &e) {
+                               e[QStringLiteral("questionColumns")] =
+                                   QJsonArray{QStringLiteral("Notes")};
+                               QJsonObject q = baseQuestion();
+                               q[QStringLiteral("Notes")] = QStringLiteral("@@@");
+                               e[QStringLiteral("questions")] = QJsonArray{q};
+                           }),
+                           half)
+            << QStringLiteral("questions[0].Notes (QID 1): position 2 holds half");
+        // Answer patterns that no typed answer could ever match.
+        const auto pattern = [](const QString &text) {
+            return withQuestion([text](QJsonObject &q) {
+                q[QStringLiteral("QTypeID")] = 4;
+                q[QStringLiteral("Answer0")] = text;
+            });
+        };
+        const QString never =
+            QStringLiteral("questions[0].Answer0 (QID 1): the pattern can never match: ");
+        QTest::newRow("pattern: quote inside a keyword")
+            << pattern(QStringLiteral("#KEYWORD(A\"B)"))
+            << never + QStringLiteral("Unterminated string constant at character 22 of "
+                                      "(Instr(\"ANSWER\", \"A\"B\") > 0)");
+        QTest::newRow("pattern: comparison without its right side")
+            << pattern(QStringLiteral("#$ANSWER$ = "))
+            << never + QStringLiteral("Syntax error at character 12 of \"ANSWER\" = ");
+        QTest::newRow("pattern: unknown function")
+            << pattern(QStringLiteral("#FOO($ANSWER$)"))
+            << never + QStringLiteral("Type mismatch: 'FOO'");
+        QTest::newRow("pattern: a text where a flag belongs")
+            << pattern(QStringLiteral("#$ANSWER$ AND TRUE"))
+            << never + QStringLiteral("Type mismatch at character");
+        QTest::newRow("pattern: essay, number too large for NOT")
+            << withQuestion([](QJsonObject &q) {
+                   q[QStringLiteral("QTypeID")] = 5;
+                   q[QStringLiteral("Answer0")] = QStringLiteral("#NOT 99999999999 OR KEYWORD(x)");
+               })
+            << never + QStringLiteral("Overflow at character");
     }
     // One clear message naming the place, a failing status, and no output file: an existing
     // one stays exactly as it was.
@@ -455,6 +528,43 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(path + QStringLiteral(": ")) && run.err.contains(reason),
                  qPrintable(run.err));
+    }
+
+    // An exam the program cannot use is still dumped, so that it can be mended, but the dump
+    // fails and says why.
+    void dumpOfAnInvalidExam_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown type") << "UPDATE tblQuestions SET QTypeID = 99"
+                                      << "questions[0].QTypeID (QID 1): unknown question type 99";
+        QTest::newRow("type left empty") << "UPDATE tblQuestions SET QTypeID = NULL"
+                                         << "questions[0].QTypeID (QID 1): unknown question type 0";
+        QTest::newRow("correct answer beyond the answers")
+            << "UPDATE tblQuestions SET CorrectAnswer = 99999"
+            << "questions[0].CorrectAnswer (QID 1): 99999 is out of range";
+        QTest::newRow("negative counter") << "UPDATE tblQuestions SET TimesAsked = -3"
+                                          << "questions[0].TimesAsked (QID 1): -3 is out of range";
+        QTest::newRow("link to a missing group")
+            << "INSERT INTO tblMM_QuestionID2GroupID VALUES (1, 77)"
+            << "questions[0].Groups[1] (QID 1): GroupID 77 is not in groups";
+    }
+    void dumpOfAnInvalidExam() {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        const QString path = m_harness->path(QStringLiteral("exam.rec"));
+        QCOMPARE(rectool({QStringLiteral("build"), kData + QStringLiteral("minimal.json"), path})
+                     .exitCode,
+                 0);
+        QVERIFY2(runSql(path, change).isEmpty(), qPrintable(change));
+        const Run dump = rectool({QStringLiteral("dump"), path});
+        QCOMPARE(dump.exitCode, 1);
+        const QString last = dump.err.trimmed().split(QLatin1Char('\n')).last();
+        QVERIFY2(last.startsWith(QStringLiteral("rectool: ") + path +
+                                 QStringLiteral(": not a valid exam: ") + reason),
+                 qPrintable(dump.err));
+        QJsonParseError error;
+        QJsonDocument::fromJson(dump.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
     // A file from elsewhere: no optional columns, an extra column, two Info rows, a link to a

@@ -25,7 +25,9 @@ const char kUsageText[] =
     "\n"
     "  build  checks the whole JSON source, then writes the exam file; an existing OUT.rec\n"
     "         is replaced only by a complete new file\n"
-    "  dump   writes the JSON source of an exam file (texts unscrambled) to standard output\n"
+    "  dump   writes the JSON source of an exam file (texts unscrambled) to standard output;\n"
+    "         an exam the program cannot use is written too, with a failing status and the\n"
+    "         reason\n"
     "  synth  writes a synthetic exam with every question type, for tests and benchmarks;\n"
     "         the same seed (default 1) gives the same exam\n";
 
@@ -76,9 +78,17 @@ int dump(const QString &path) {
         printError(QStringLiteral("cannot write to standard output"));
         return kFailed;
     }
+    // An exam the program cannot use is still written out, so that it can be mended in its
+    // source, but the status says it is not valid, and why.
+    QString invalid;
+    const bool valid = validateExamSource(exam, &invalid);
     const QByteArray json = examSourceToJson(exam);
     if (out.write(json) != json.size() || !out.flush()) {
         printError(QStringLiteral("cannot write to standard output: ") + out.errorString());
+        return kFailed;
+    }
+    if (!valid) {
+        printError(path + QStringLiteral(": not a valid exam: ") + invalid);
         return kFailed;
     }
     return 0;

@@ -366,11 +366,13 @@ bool FrmQMultSim::FormLoad() {
         OpenExam *exam = m_main ? m_main->exam() : nullptr;
         if (!exam)
             return false;
-        m_count = basGlobals::QArray.value(0);
         ExamQuestionSource source(exam->questions());
         MainWindowProgress progress(m_main);
-        if (!LoadSessionQuestions(basGlobals::QArray, m_questions, source, &progress))
+        if (!LoadSessionQuestions(basGlobals::QArray, m_questions, source, &progress,
+                                  &m_nothingToAsk))
             return false;
+        // Questions whose rows could not be read have left the list.
+        m_count = basGlobals::QArray.value(0);
         SetNumCaption();
         m_tally.answeredCount = 0;
         m_tally.firstTimeRightCount = 0;

@@ -62,8 +62,10 @@ public:
     bool skillsAssessment = false;
 
     // Window load. False when the questions could not be loaded: the message has been shown
-    // and the program is to end.
+    // and the program is to end, unless nothingToAsk() says that the session merely had no
+    // readable question, and the program goes on without it.
     bool FormLoad();
+    bool nothingToAsk() const { return m_nothingToAsk; }
     // Shows the window as its placement says (maximised or not).
     void ShowPlaced();
 
@@ -357,6 +359,7 @@ private:
     bool m_modelAnswerShown = false;
     bool m_startMaximized = false;
     bool m_closingByProgram = false;
+    bool m_nothingToAsk = false;
     bool m_closed = false;
     bool m_servingTopic = false;
     QPoint m_anchor;

@@ -10,9 +10,12 @@ bool OpenQuestionWindow(fMain *mainWindow, bool secretCheat, bool skillsAssessme
     window->secretcheat = secretCheat;
     window->skillsAssessment = skillsAssessment;
     if (!window->FormLoad()) {
-        // The questions could not be loaded: the message has been shown and the program ends.
+        // The questions could not be loaded: the message has been shown and the program ends,
+        // unless the session only had nothing readable to ask.
+        const bool goOn = window->nothingToAsk();
         delete window;
-        mainWindow->close();
+        if (!goOn)
+            mainWindow->close();
         return false;
     }
     window->ShowPlaced();

@@ -209,6 +209,15 @@ private slots:
         QTest::newRow("not a database")
             << "junk"
             << "Error opening database ->%1 (26)\r\n\r\nfile is not a database";
+        // A damaged exam is refused when it opens, not when a session starts.
+        QTest::newRow("column renamed")
+            << "ALTER TABLE tblQuestions RENAME COLUMN QTypeID TO QType"
+            << "Error opening database ->%1 (3265)\r\n\r\nThe table tblQuestions has no "
+               "column QTypeID.";
+        QTest::newRow("table missing")
+            << "DROP TABLE tblMM_QuestionID2GroupID"
+            << "Error opening database ->%1 (3078)\r\n\r\nThe exam has no table "
+               "tblMM_QuestionID2GroupID.";
     }
     void openErrors() {
         QFETCH(QString, kind);
@@ -220,6 +229,9 @@ private slots:
             QVERIFY(holder.open(path, ExamOpenMode::Exclusive));
         } else if (kind == QStringLiteral("junk")) {
             h->writeFile(QStringLiteral("exam.rec"), QByteArray(4096, 'j'));
+        } else if (kind != QStringLiteral("missing")) {
+            makeExam(QStringLiteral("exam.rec"), namedExam(QStringLiteral("Damaged"), {"A"}));
+            QCOMPARE(runSql(path, kind), QString());
         }
         fMain w;
         basGlobals::CommandLineSubcategory = QStringLiteral("1");

@@ -675,8 +675,8 @@ private slots:
         QVERIFY(!ordinary->tmrAuto->isActive());
     }
 
-    // An automatic run whose first question cannot be loaded stops: the message, the window
-    // closed, and no further exam.
+    // An automatic run whose only question cannot be loaded stops: the question is left out,
+    // no other is found, the message, the window closed, and no further exam.
     void automatedRunStopsWhenNoQuestionLoads() {
         ExamFixture fixture;
         fixture.groups = {{1, QStringLiteral("Spots")}};
@@ -700,10 +700,8 @@ private slots:
         w->LoadTimerAction();
         QCOMPARE(h->messages->shown.size(), 2);
         const platform::MessageRequest &box = h->messages->shown.last();
-        QVERIFY2(box.text.startsWith(QStringLiteral("Error loading question from database - ")),
-                 qPrintable(box.text));
-        QVERIFY(box.text.endsWith(QStringLiteral("\r\n\r\nCould not load question from "
-                                                 "database.\r\n\r\nExiting this exam now.")));
+        QCOMPARE(box.text, QStringLiteral("Could not locate an additional question. "
+                                          "Exiting.\r\n\r\nExiting this exam now."));
         QCOMPARE(box.icon, MsgIcon::Critical);
         QTRY_VERIFY(w.isNull());
         QVERIFY(main->isVisible());
