@@ -5,6 +5,7 @@
 #include "exchange/GiftFormat.h"
 #include "exchange/MoodleXmlFormat.h"
 #include "exchange/QtiFormat.h"
+#include "exchange/QtiWriter.h"
 
 namespace exchange {
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSize>
 
+#include <cmath>
 #include <optional>
 
 namespace exchange {
@@ -236,30 +237,37 @@ QString regionName(const QString &name) {
 }
 
 // The region file of a hot-spot question, its spots scaled from the size they were measured in
-// to the picture's own.
+// to the picture's own. Coordinates are kept within the region file's range, so that a file's
+// odd numbers cannot overflow.
 QString regionFileText(const Question &q, const QSize &picture) {
     const double sx = q.spotWidth > 0 ? picture.width() / q.spotWidth : 1.0;
     const double sy = q.spotHeight > 0 ? picture.height() / q.spotHeight : 1.0;
+    const auto pixel = [](double value) {
+        constexpr double kLargest = 1000000;
+        return std::isfinite(value) ? int(std::lround(qBound(0.0, value, kLargest))) : 0;
+    };
     QString text;
     for (const Spot &spot : q.spots) {
         const QString name = regionName(spot.name);
+        if (name.isEmpty())
+            continue;
         if (!spot.polygon && spot.points.size() == 2) {
-            const int left = qRound(qMin(spot.points[0].x(), spot.points[1].x()) * sx);
-            const int top = qRound(qMin(spot.points[0].y(), spot.points[1].y()) * sy);
-            const int right = qRound(qMax(spot.points[0].x(), spot.points[1].x()) * sx);
-            const int bottom = qRound(qMax(spot.points[0].y(), spot.points[1].y()) * sy);
+            const int left = pixel(qMin(spot.points[0].x(), spot.points[1].x()) * sx);
+            const int top = pixel(qMin(spot.points[0].y(), spot.points[1].y()) * sy);
+            const int right = pixel(qMax(spot.points[0].x(), spot.points[1].x()) * sx);
+            const int bottom = pixel(qMax(spot.points[0].y(), spot.points[1].y()) * sy);
             text += QStringLiteral("rect %1 %2 %3 %4 %5\n")
                         .arg(name)
-                        .arg(qMax(0, left))
-                        .arg(qMax(0, top))
-                        .arg(qMax(1, right - qMax(0, left)))
-                        .arg(qMax(1, bottom - qMax(0, top)));
+                        .arg(left)
+                        .arg(top)
+                        .arg(qMax(1, right - left))
+                        .arg(qMax(1, bottom - top));
         } else if (spot.polygon && spot.points.size() >= 3) {
             QStringList corners;
             for (const QPointF &point : spot.points)
                 corners << QStringLiteral("%1,%2")
-                               .arg(qRound(point.x() * sx))
-                               .arg(qRound(point.y() * sy));
+                               .arg(pixel(point.x() * sx))
+                               .arg(pixel(point.y() * sy));
             text += QStringLiteral("poly ") + name + QLatin1Char(' ') +
                     corners.join(QLatin1Char(' ')) + QLatin1Char('\n');
         }

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // IMS QTI: single item files (QTI 2.1, 2.2, 3.0) and content packages (a zip archive with
-// imsmanifest.xml, the item files and their pictures), read; QTI 2.1 content packages written.
+// imsmanifest.xml, the item files and their pictures), read; QtiWriter writes QTI 2.1 packages.
 namespace exchange {
 
 // Limits on what a package may unpack to; a package past them is refused whole.
@@ -19,8 +19,5 @@ int guessQti(const Source &source);
 // item or manifest names are taken from the package, or from the folder of the file read; one
 // that lies outside it is not read.
 bool readQti(const Source &source, Document *document, ReadError *error, const Progress &progress);
-
-// A QTI 2.1 content package of the document's questions (zip).
-QByteArray writeQti21(const Document &document, QStringList *notes);
 
 } // namespace exchange

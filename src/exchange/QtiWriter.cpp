@@ -1,6 +1,8 @@
+#include "exchange/QtiWriter.h"
+
 #include "exchange/AnswerPatterns.h"
+#include "exchange/ExchangeFormat.h"
 #include "exchange/ExchangeText.h"
-#include "exchange/QtiFormat.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -14,8 +16,6 @@
 
 #include <optional>
 
-// A QTI 2.1 content package: imsmanifest.xml, one item file per question under items/, the
-// pictures under images/, and an assessment test whose sections are the questions' categories.
 namespace exchange {
 
 namespace {

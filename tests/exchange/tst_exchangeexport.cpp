@@ -36,7 +36,7 @@ Document read(const Format &format, const QByteArray &data) {
 ImportPlan planOf(const QString &name, const PictureWork &pictures) {
     QByteArray data;
     if (QFileInfo(kData + name).isDir()) {
-        data = zipEntries(folderEntries(kData + name));
+        data = zipEntries(packageEntries(kData + name));
     } else {
         QFile file(kData + name);
         if (!file.open(QIODevice::ReadOnly))

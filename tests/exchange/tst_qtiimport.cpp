@@ -28,7 +28,7 @@ QByteArray fixture(const QString &name) {
 }
 
 QByteArray packageZip() {
-    return zipEntries(folderEntries(kPackage));
+    return zipEntries(packageEntries(kPackage));
 }
 
 QString remarks(const QList<QuestionRemark> &list) {
@@ -318,7 +318,7 @@ private slots:
     void refused_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("message");
-        const ZipEntries package = folderEntries(kPackage);
+        const ZipEntries package = packageEntries(kPackage);
         const auto without = [&package](const QString &name) {
             ZipEntries entries;
             for (const auto &entry : package) {
@@ -384,7 +384,7 @@ private slots:
                                 "nothing was imported."));
 
         // A small archive whose directory says its file unpacks to 300 MiB.
-        QByteArray big = zipEntries(folderEntries(kPackage));
+        QByteArray big = zipEntries(packageEntries(kPackage));
         const qsizetype central = big.indexOf(QByteArray("PK\x01\x02", 4));
         QVERIFY(central > 0);
         const quint32 size = 300u * 1024 * 1024;

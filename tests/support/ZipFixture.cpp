@@ -29,7 +29,7 @@ QByteArray zipEntries(const ZipEntries &entries) {
     return out;
 }
 
-ZipEntries folderEntries(const QString &folder) {
+ZipEntries packageEntries(const QString &folder) {
     QStringList paths;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())

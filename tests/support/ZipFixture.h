@@ -13,4 +13,4 @@ using ZipEntries = QList<QPair<QString, QByteArray>>;
 QByteArray zipEntries(const ZipEntries &entries);
 
 // The files below a folder, by their paths relative to it, in name order.
-ZipEntries folderEntries(const QString &folder);
+ZipEntries packageEntries(const QString &folder);

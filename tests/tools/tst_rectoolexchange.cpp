@@ -126,7 +126,7 @@ private slots:
         const QString first = h->path(QStringLiteral("first.rec"));
         QString input = kData + fixture;
         if (QFileInfo(input).isDir())
-            input = h->writeFile(QStringLiteral("in/first.zip"), zipEntries(folderEntries(input)));
+            input = h->writeFile(QStringLiteral("in/first.zip"), zipEntries(packageEntries(input)));
         QCOMPARE(rectool({QStringLiteral("import"), input, first}).exitCode, 0);
         const QString exported = h->path(QStringLiteral("exported.") + format);
         const Run run = rectool(
