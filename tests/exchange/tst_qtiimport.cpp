@@ -236,6 +236,28 @@ private slots:
                  QStringLiteral("Cells_files\\cell.png;Cells_files\\q1_regions.rgn;Nucleus;"));
     }
 
+    // An unpacked package read through its manifest gives what the zip archive gives.
+    void unpackedPackage() {
+        const Source manifest{fixture(QStringLiteral("imsmanifest.xml")),
+                              kPackage + QStringLiteral("imsmanifest.xml")};
+        QCOMPARE(guessFormat(manifest)->id, QStringLiteral("qti21"));
+        Document unpacked;
+        Document zipped;
+        ReadError error;
+        QVERIFY2(readQti(manifest, &unpacked, &error, {}), qPrintable(error.text()));
+        QVERIFY2(readQti({packageZip(), QString()}, &zipped, &error, {}), qPrintable(error.text()));
+        PictureWorkDouble pictures;
+        const ImportPlan a = planImport(unpacked, QStringLiteral("package"), pictures);
+        const ImportPlan b = planImport(zipped, QStringLiteral("package"), pictures);
+        QCOMPARE(a.questions.size(), 10);
+        for (qsizetype i = 0; i < a.questions.size(); ++i) {
+            QCOMPARE(a.questions.at(i).Question, b.questions.at(i).Question);
+            QCOMPARE(a.questions.at(i).Answers, b.questions.at(i).Answers);
+            QCOMPARE(a.questions.at(i).Groups, b.questions.at(i).Groups);
+        }
+        QCOMPARE(a.content.size(), b.content.size());
+    }
+
     // Items this program cannot carry are left out with the reason.
     void leftOut_data() {
         QTest::addColumn<QByteArray>("data");
