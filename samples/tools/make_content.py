@@ -13,7 +13,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFont, PngImagePlugin
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -48,10 +48,15 @@ def new(w, h, bg=WHITE):
     return img, ImageDraw.Draw(img)
 
 
-def save(img, name):
-    # Palette PNGs keep the files small; the drawings use few colours.
+def save(img, name, title=None):
+    # Palette PNGs keep the files small; the drawings use few colours. A title is the text the
+    # picture shows: the program reads it to a screen reader.
     img = img.convert("P", palette=Image.ADAPTIVE, colors=64)
-    img.save(os.path.join(OUT, name), optimize=True)
+    info = None
+    if title:
+        info = PngImagePlugin.PngInfo()
+        info.add_text("Title", title.replace("\n", " "))
+    img.save(os.path.join(OUT, name), optimize=True, pnginfo=info)
 
 
 def text_size(d, text, f):
@@ -176,13 +181,13 @@ def item_tile(name, text, fill=LIGHTBLUE, outline=BLUE):
     while size > 9 and text_size(d, text, font(size, True))[0] > 110:
         size -= 1  # a long name takes a smaller type rather than running past the edges
     rbox(d, (1, 1, 118, 38), fill, outline, text, font(size, True), BLACK)
-    save(img, name)
+    save(img, name, text)
 
 
 def target_tile(name, text):
     img, d = new(240, 40)
     rbox(d, (1, 1, 238, 38), YELLOW, ORANGE, text, font(12), BLACK, radius=3)
-    save(img, name)
+    save(img, name, text)
 
 
 def dnd_tiles():

@@ -17,6 +17,49 @@ QString MapCaption(int number, int status, bool review) {
     return QString::number(number).leftJustified(4, QLatin1Char(' ')) + MapLetters(status, review);
 }
 
+QString MapCellDescription(int number, int status, bool review) {
+    QStringList words;
+    for (const QChar letter : MapLetters(status, review)) {
+        switch (letter.unicode()) {
+        case u'M':
+            words << QStringLiteral("marked");
+            break;
+        case u'I':
+            words << QStringLiteral("incomplete");
+            break;
+        case u'R':
+            words << QStringLiteral("right");
+            break;
+        default:
+            words << QStringLiteral("wrong");
+            break;
+        }
+    }
+    const QString question = QStringLiteral("Question ") + QString::number(number);
+    return words.isEmpty() ? question : question + QStringLiteral(": ") + words.join(u", ");
+}
+
+QString MapSummary(const QList<int> &statuses, bool review) {
+    int marked = 0;
+    int incomplete = 0;
+    int right = 0;
+    for (int status : statuses) {
+        marked += (status & MapStatus::Marked) ? 1 : 0;
+        if (status & MapStatus::Incomplete)
+            ++incomplete;
+        else if (status & MapStatus::Right)
+            ++right;
+    }
+    const auto count = [](int n, const char *what) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(what);
+    };
+    QStringList parts{count(marked, "marked"), count(incomplete, "incomplete")};
+    if (review)
+        parts << count(right, "right") << count(int(statuses.size()) - incomplete - right, "wrong");
+    return count(int(statuses.size()), statuses.size() == 1 ? "question" : "questions") +
+           QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
 int MapCaptionNumber(const QString &caption) {
     qsizetype end = 0;
     while (end < caption.size() && caption.at(end).isDigit())

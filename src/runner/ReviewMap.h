@@ -13,6 +13,11 @@ QString MapLetters(int status, bool review);
 QString MapCaption(int number, int status, bool review);
 // The question number a caption starts with; 0 when it starts with none.
 int MapCaptionNumber(const QString &caption);
+// What a screen reader says besides the caption: the letters in words ("Question 7: marked,
+// incomplete"; "Question 7" when no letter applies).
+QString MapCellDescription(int number, int status, bool review);
+// The map as a whole: how many questions, and how many carry each letter.
+QString MapSummary(const QList<int> &statuses, bool review);
 
 struct MapCell {
     int question = 0; // 1-based

@@ -42,6 +42,16 @@ qint32 SessionClock::seconds() const {
     return qint32(std::max<qint64>(qint64(m_base) - elapsed, 0));
 }
 
+QString SessionClock::description(bool countsUp, qint32 seconds) {
+    if (countsUp)
+        return QStringLiteral("Time used");
+    if (seconds <= 60)
+        return QStringLiteral("Time running out: one minute or less left");
+    if (seconds <= 300)
+        return QStringLiteral("Time running low: five minutes or less left");
+    return QStringLiteral("Time left");
+}
+
 QString SessionClock::text(qint32 seconds) {
     const qint64 value = std::max<qint32>(seconds, 0);
     return twoDigits(value / 3600) + QLatin1Char(':') + twoDigits(value % 3600 / 60) +

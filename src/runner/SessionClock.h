@@ -22,6 +22,10 @@ public:
 
     // Hours, minutes and seconds separated by ":", each at least two digits: "01:00:00".
     static QString text(qint32 seconds);
+    // What the clock is, for a screen reader: "Time used" counting up; counting down "Time
+    // left", which turns into a warning at five minutes and at one minute left.
+    QString description() const { return description(m_countsUp, seconds()); }
+    static QString description(bool countsUp, qint32 seconds);
 
 private:
     qint32 m_base = 0;

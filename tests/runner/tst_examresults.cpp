@@ -125,21 +125,33 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("duringExam");
         QTest::addColumn<QString>("inReview");
+        QTest::addColumn<QString>("spokenDuringExam");
+        QTest::addColumn<QString>("spokenInReview");
         QTest::newRow("marked, nothing ticked")
             << QType::SingleAnswer << qint16(4) << qint16(0) << true << true << 5 << "7   MI"
-            << "7   MI";
+            << "7   MI"
+            << "Question 7: marked, incomplete"
+            << "Question 7: marked, incomplete";
         QTest::newRow("right") << QType::SingleAnswer << qint16(4) << qint16(4) << true << false
                                << 2 << "7   "
-                               << "7   R";
+                               << "7   R"
+                               << "Question 7"
+                               << "Question 7: right";
         QTest::newRow("wrong, marked")
             << QType::MultipleAnswers << qint16(5) << qint16(13) << true << true << 1 << "7   M"
-            << "7   MW";
+            << "7   MW"
+            << "Question 7: marked"
+            << "Question 7: marked, wrong";
         QTest::newRow("picture never shown")
             << QType::HotSpot << qint16(0) << qint16(0) << false << false << 4 << "7   I"
-            << "7   I";
+            << "7   I"
+            << "Question 7: incomplete"
+            << "Question 7: incomplete";
         QTest::newRow("picture right")
             << QType::DragAndDrop << qint16(0) << qint16(0) << true << false << 2 << "7   "
-            << "7   R";
+            << "7   R"
+            << "Question 7"
+            << "Question 7: right";
     }
     void mapStatus() {
         QFETCH(qint16, type);
@@ -154,6 +166,32 @@ private slots:
         QCOMPARE(MapCaption(7, status, false), duringExam);
         QCOMPARE(MapCaption(7, status, true), inReview);
         QCOMPARE(MapCaptionNumber(inReview), 7);
+        // A screen reader hears the letters in words.
+        QFETCH(QString, spokenDuringExam);
+        QFETCH(QString, spokenInReview);
+        QCOMPARE(MapCellDescription(7, status, false), spokenDuringExam);
+        QCOMPARE(MapCellDescription(7, status, true), spokenInReview);
+    }
+
+    void mapSummary_data() {
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<bool>("review");
+        QTest::addColumn<QString>("summary");
+        const int m = MapStatus::Marked;
+        const int i = MapStatus::Incomplete;
+        const int r = MapStatus::Right;
+        QTest::newRow("during the exam")
+            << QList<int>{m | i, r, 0, i} << false << "4 questions: 1 marked, 2 incomplete";
+        QTest::newRow("in review") << QList<int>{m | i, r, m | r, 0} << true
+                                   << "4 questions: 2 marked, 1 incomplete, 2 right, 1 wrong";
+        QTest::newRow("one question")
+            << QList<int>{r} << true << "1 question: 0 marked, 0 incomplete, 1 right, 0 wrong";
+    }
+    void mapSummary() {
+        QFETCH(QList<int>, statuses);
+        QFETCH(bool, review);
+        QFETCH(QString, summary);
+        QCOMPARE(MapSummary(statuses, review), summary);
     }
 
     void mapGrid_data() {

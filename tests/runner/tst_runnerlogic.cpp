@@ -34,6 +34,27 @@ private slots:
         QCOMPARE(SessionClock::text(seconds), text);
     }
 
+    void clockDescription_data() {
+        QTest::addColumn<bool>("countsUp");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("study") << true << 10 << "Time used";
+        QTest::newRow("exam, plenty left") << false << 301 << "Time left";
+        QTest::newRow("exam, five minutes")
+            << false << 300 << "Time running low: five minutes or less left";
+        QTest::newRow("exam, just over a minute")
+            << false << 61 << "Time running low: five minutes or less left";
+        QTest::newRow("exam, one minute")
+            << false << 60 << "Time running out: one minute or less left";
+        QTest::newRow("exam, over") << false << 0 << "Time running out: one minute or less left";
+    }
+    void clockDescription() {
+        QFETCH(bool, countsUp);
+        QFETCH(int, seconds);
+        QFETCH(QString, description);
+        QCOMPARE(SessionClock::description(countsUp, seconds), description);
+    }
+
     void clockFollowsThePlatformClock_data() {
         QTest::addColumn<SessionType>("type");
         QTest::addColumn<int>("start");

@@ -26,9 +26,7 @@ FrmOptions::FrmOptions(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(4005 - 90), twipsToPixels(3240 + 375 + 120));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     if (parent)
         setWindowIcon(parent->windowIcon());
 

@@ -30,20 +30,18 @@ frmAbout::frmAbout(QWidget *parent)
     setWindowTitle(AboutCaption(basGlobals::AppTitle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    platform::setBackgroundColour(this, Qt::black);
     setAutoFillBackground(true);
     if (parent)
         setWindowIcon(parent->windowIcon());
     m_noEffects = GetSetting(QStringLiteral("NOEFFECTS")) == QStringLiteral("Y");
 
-    picPNG = platform::namedAccessible(new platform::FxImage(this), QStringLiteral("picPNG"));
+    picPNG = platform::named(new platform::FxImage(this), QStringLiteral("picPNG"),
+                             QStringLiteral("About picture"));
     picPNG->setGeometry(0, 0, 353, kPictureHeight);
     picPNG->installEventFilter(this);
 
-    fxlblCredits =
-        platform::namedAccessible(new platform::FxLabel(this), QStringLiteral("fxlblCredits"));
+    fxlblCredits = platform::named(new platform::FxLabel(this), QStringLiteral("fxlblCredits"));
     fxlblCredits->setGeometry(0, kPictureHeight, kWidth, twipsToPixels(1335));
     fxlblCredits->setAlignment(Qt::AlignCenter);
     fxlblCredits->setWordWrap(true);
@@ -93,10 +91,8 @@ void frmAbout::Tick() {
     LogDebug(QStringLiteral("Following image is -->Counter is ") + QString::number(m_counter) +
              QStringLiteral("   effect is ") + QString::number(step.effect) +
              QStringLiteral("   Delay was ") + QString::number(fxlblCredits->effectDelay()));
-    QPalette colours = fxlblCredits->palette();
-    colours.setColor(QPalette::WindowText,
-                     step.colour == CreditColour::Blue ? QColor(0, 0, 255) : QColor(255, 0, 0));
-    fxlblCredits->setPalette(colours);
+    platform::setTextColour(fxlblCredits, step.colour == CreditColour::Blue ? QColor(0, 0, 255)
+                                                                            : QColor(255, 0, 0));
     if (!m_noEffects)
         fxlblCredits->setEffect(step.effect);
     fxlblCredits->setCaption(GetSetting(QStringLiteral("CREDIT") + QString::number(m_index)));

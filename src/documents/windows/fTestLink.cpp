@@ -30,9 +30,7 @@ fTestLink::fTestLink(QWidget *parent)
     setObjectName(QStringLiteral("fTestLink"));
     setWindowTitle(QStringLiteral("Test Link"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(back);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
 
     const int left = twipsToPixels(120);
@@ -42,7 +40,8 @@ fTestLink::fTestLink(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(left, twipsToPixels(120), width, twipsToPixels(255));
 
-    txt = platform::namedAccessible(new QLineEdit(this), QStringLiteral("txt"));
+    // Announced by the label in front of it.
+    txt = platform::named(new QLineEdit(this), QStringLiteral("txt"));
     txt->setGeometry(left, twipsToPixels(420), width, twipsToPixels(315));
     Label1->setBuddy(txt);
 

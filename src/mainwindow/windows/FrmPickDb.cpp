@@ -34,21 +34,20 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     font.setBold(true);
     setFont(font);
     setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     if (parent)
         setWindowIcon(parent->windowIcon());
 
     auto *frame = new QFrame(this);
     frame->setGeometry(twips(120, 0, 5175, 2145));
 
-    LBSubjects = platform::namedAccessible(new QListWidget(frame), QStringLiteral("LBSubjects"));
+    LBSubjects = platform::named(new QListWidget(frame), QStringLiteral("LBSubjects"),
+                                 QStringLiteral("Exams"));
     LBSubjects->setGeometry(twips(120, 240, 4935, 1785));
     LBSubjects->setSortingEnabled(true);
     connect(LBSubjects, &QListWidget::itemDoubleClicked, this, &FrmPickDb::confirm);
 
-    fxlMain = platform::namedAccessible(new platform::FxLabel(frame), QStringLiteral("fxlMain"));
+    fxlMain = platform::named(new platform::FxLabel(frame), QStringLiteral("fxlMain"));
     fxlMain->setGeometry(twips(840, 960, 3300, 300));
     fxlMain->setCaption(QStringLiteral("Looking for exams"));
 

@@ -5,6 +5,7 @@
 #include "documents/MainWindowLinks.h"
 #include "exchange/windows/ImportQuestions.h"
 #include "notes/windows/MainWindowNotes.h"
+#include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
@@ -12,6 +13,7 @@
 #include "platform/windows/KeyPreview.h"
 #include "results/windows/ClearHistory.h"
 #include "results/windows/FrmScore.h"
+#include "startup/basGlobals.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,19 +31,19 @@ using platform::twipsToPixels;
 
 using platform::designFont;
 using platform::menuItem;
-using platform::namedAccessible;
+using platform::named;
 using platform::twips;
 
 namespace {
 
 QWidget *panel(QWidget *parent, const QString &name, const QRect &geometry) {
-    auto *w = namedAccessible(new QFrame(parent), name);
+    auto *w = named(new QFrame(parent), name);
     w->setGeometry(geometry);
     return w;
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &r) {
-    return platform::namedAccessible(platform::pushButton(parent, name, caption, r, false), name);
+    return platform::pushButton(parent, name, caption, r, false);
 }
 
 } // namespace
@@ -54,9 +56,7 @@ fMain::fMain(QWidget *parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     buildControls();
     buildMenus();
     m_keys = new platform::KeyPreview(this, [this](QKeyEvent *e) { return onKey(e); });
@@ -71,12 +71,12 @@ void fMain::buildControls() {
     setCentralWidget(client);
 
     picTitle = panel(client, QStringLiteral("picTitle"), twips(120, 0, 4335, 795));
-    lblTitle = namedAccessible(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
+    lblTitle = named(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twips(120, 150, 3495, 435));
     lblTitle->setFont(designFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    lblPresents = namedAccessible(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
+    lblPresents = named(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
     lblPresents->setGeometry(twips(120, 0, 3930, 180));
-    lblTM = namedAccessible(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));
+    lblTM = named(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));
     lblTM->setFont(designFont(QStringLiteral("Times New Roman"), 13.5, true));
     lblTM->setGeometry(twips(3615 + 120, 120, 300, 330));
 
@@ -87,55 +87,72 @@ void fMain::buildControls() {
         lblTM->move(lblTitle->x() + lblTitle->width(), lblTM->y());
     });
 
-    picLogo = namedAccessible(new platform::FxImage(client), QStringLiteral("picLogo"));
+    picLogo = named(new platform::FxImage(client), QStringLiteral("picLogo"),
+                    QStringLiteral("Exam logo"));
     connect(picLogo, &platform::FxImage::effectFinished, this, [this] { picLogo->setEffect(0); });
     picLogo->setGeometry(twips(7200, 0, 1875, 1695));
     picLogo->hide();
 
-    lblWebLink = namedAccessible(new QLabel(client), QStringLiteral("lblWebLink"));
+    lblWebLink = named(new QLabel(client), QStringLiteral("lblWebLink"));
     lblWebLink->setGeometry(twips(4680, 120, 2265, 225));
-    lblWebLink->setFont(designFont(QStringLiteral("Times New Roman"), 9, true));
-    lblWebLink->setStyleSheet(QStringLiteral("color: #008000; text-decoration: underline;"));
+    QFont linkFont = designFont(QStringLiteral("Times New Roman"), 9, true);
+    linkFont.setUnderline(true);
+    lblWebLink->setFont(linkFont);
+    // Green, as dark as the grey needs to read it.
+    platform::setTextColour(lblWebLink, QColor(0x00, 0x80, 0x00));
     lblWebLink->setCursor(Qt::PointingHandCursor);
     lblWebLink->installEventFilter(this);
+    platform::makeKeyboardClickable(lblWebLink, [this] { onWebLink(); });
 
-    lblAuthorU = namedAccessible(new QLabel(client), QStringLiteral("lblAuthorU"));
+    lblAuthorU = named(new QLabel(client), QStringLiteral("lblAuthorU"));
     lblAuthorU->setGeometry(twips(4680, 480, 2265, 225));
-    lblAuthorU->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+    QFont creditsFont = lblAuthorU->font();
+    creditsFont.setUnderline(true);
+    lblAuthorU->setFont(creditsFont);
     lblAuthorU->setCursor(Qt::PointingHandCursor);
     lblAuthorU->installEventFilter(this);
+    platform::makeKeyboardClickable(lblAuthorU, [this] {
+        platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
+                         basGlobals::AppTitle);
+    });
     lblAuthorU->hide();
 
-    LblPhoneNumber = namedAccessible(new QLabel(client), QStringLiteral("LblPhoneNumber"));
+    LblPhoneNumber = named(new QLabel(client), QStringLiteral("LblPhoneNumber"));
     LblPhoneNumber->setGeometry(twips(120, 1080, 4575, 615));
-    LblPhoneNumber->setStyleSheet(QStringLiteral("color: #0000FF;"));
+    platform::setTextColour(LblPhoneNumber, QColor(0x00, 0x00, 0xFF));
     LblPhoneNumber->setWordWrap(true);
 
-    lblCopyright = namedAccessible(new QLabel(client), QStringLiteral("lblCopyright"));
+    lblCopyright = named(new QLabel(client), QStringLiteral("lblCopyright"));
     lblCopyright->setGeometry(twips(2880, 840, 4200, 225));
 
-    lblStatus = namedAccessible(new QLabel(client), QStringLiteral("lblStatus"));
+    lblStatus = named(new QLabel(client), QStringLiteral("lblStatus"));
     lblStatus->setGeometry(twips(5280, 1800, 3615, 255));
     lblStatus->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
 
-    pbGauge = namedAccessible(new QProgressBar(client), QStringLiteral("pbGauge"));
+    pbGauge =
+        named(new QProgressBar(client), QStringLiteral("pbGauge"), QStringLiteral("Progress"));
     pbGauge->setGeometry(twips(5280, 1800, 3855, 255));
     pbGauge->setRange(0, 100);
     pbGauge->hide();
 
-    LblSubCat = namedAccessible(new QLabel(client), QStringLiteral("LblSubCat"));
+    LblSubCat = named(new QLabel(client), QStringLiteral("LblSubCat"));
     LblSubCat->setGeometry(twips(120, 1920, 5175, 255));
 
     picCategories = panel(client, QStringLiteral("picCategories"), twips(120, 2160, 5055, 3800));
-    LblSubCategory = namedAccessible(new QLabel(QStringLiteral("Subcategories"), picCategories),
-                                     QStringLiteral("LblSubCategory"));
+    LblSubCategory = named(new QLabel(QStringLiteral("Subcategories"), picCategories),
+                           QStringLiteral("LblSubCategory"));
     LblSubCategory->setFont(designFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     LblSubCategory->setGeometry(twips(120, 120, 1620, 255));
-    cboSubGroup = namedAccessible(new QComboBox(picCategories), QStringLiteral("cboSubGroup"));
+    cboSubGroup = named(new QComboBox(picCategories), QStringLiteral("cboSubGroup"),
+                        QStringLiteral("Subcategory group"));
     cboSubGroup->setGeometry(twips(1800, 120, 3135, 315));
+    // The caption in front of the selector labels it (on this platform a drop-down list is
+    // called by its current entry and labelled by its label).
+    LblSubCategory->setBuddy(cboSubGroup);
     cboSubGroup->hide();
     connect(cboSubGroup, &QComboBox::activated, this, &fMain::onGroupChosen);
-    LBGroups = namedAccessible(new QListWidget(picCategories), QStringLiteral("LBGroups"));
+    LBGroups = named(new QListWidget(picCategories), QStringLiteral("LBGroups"),
+                     QStringLiteral("Subcategories"));
     LBGroups->setGeometry(twips(60, 480, 4860, 3180));
     LBGroups->setSortingEnabled(true);
     LBGroups->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -158,8 +175,8 @@ void fMain::buildControls() {
                  {1, "Si&mulated Exam", 1200},
                  {3, "&Flash Cards", 1560}};
     for (const auto &m : modes) {
-        auto *option = namedAccessible(new QRadioButton(QString::fromLatin1(m.caption), picMode),
-                                       QStringLiteral("OptType(%1)").arg(m.index));
+        auto *option = named(new QRadioButton(QString::fromLatin1(m.caption), picMode),
+                             QStringLiteral("OptType(%1)").arg(m.index));
         option->setGeometry(twips(120, m.top, 2100, 315));
         group->addButton(option, m.index);
         OptType[m.index] = option;
@@ -171,13 +188,17 @@ void fMain::buildControls() {
     auto *questions = panel(picMode, QStringLiteral("fraQuestions"), twips(2280, 120, 1335, 735));
     auto *questionsCaption = new QLabel(QStringLiteral("Questions"), questions);
     questionsCaption->setGeometry(twips(60, 0, 1000, 225));
-    LblNumQ =
-        namedAccessible(new QLabel(QStringLiteral("30"), questions), QStringLiteral("LblNumQ"));
+    LblNumQ = named(new QLabel(QStringLiteral("30"), questions), QStringLiteral("LblNumQ"));
     LblNumQ->setFont(designFont(QStringLiteral("MS Sans Serif"), 12, true));
     LblNumQ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblNumQ->setGeometry(twips(60, 255, 800, 375));
-    VSNumQ = namedAccessible(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"));
+    VSNumQ = named(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"),
+                   QStringLiteral("Number of questions"));
     VSNumQ->setGeometry(twips(960, 195, 255, 495));
+    // The keyboard sets the count with the arrows, as it does the mode.
+    VSNumQ->setFocusPolicy(Qt::TabFocus);
+    // Up means more questions: a screen reader reads the count itself.
+    platform::readSliderAs(VSNumQ, 250);
     VSNumQ->setRange(0, 249);
     VSNumQ->setSingleStep(1);
     VSNumQ->setPageStep(10);
@@ -208,9 +229,14 @@ void fMain::buildControls() {
                       twips(1980, 120, 1755, 375));
     connect(Command4, &QPushButton::clicked, this, &fMain::onExit);
 
-    picPNG = namedAccessible(new platform::FxImage(client), QStringLiteral("picPNG"));
+    picPNG = named(new platform::FxImage(client), QStringLiteral("picPNG"));
     picPNG->setGeometry(twips(-2000, -2000, 100, 100));
     picPNG->hide();
+
+    // The window opens with the focus where it always has: on the subcategories, not on the
+    // banner's links, which Tab reaches after Exit. (Disabled, the list hands the focus on to
+    // the next control.)
+    LBGroups->setFocus();
 
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));

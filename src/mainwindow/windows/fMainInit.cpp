@@ -127,8 +127,9 @@ void fMain::applyTitles() {
         basGlobals::AppTitle = SettingDefaults::AppTitle;
         basGlobals::AppTitleShort = SettingDefaults::AppTitleShort;
     }
+    // The short title stays the program's task title (messages use it); the desktop shows the
+    // name of the desktop entry. No display name: Qt would append it to every window title.
     setWindowTitle(basGlobals::AppTitle);
-    QApplication::setApplicationDisplayName(basGlobals::AppTitleShort);
     lblTitle->setCaption(basGlobals::AppTitle);
     lblStatus->clear();
 }

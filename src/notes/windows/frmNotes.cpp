@@ -52,14 +52,13 @@ frmNotes::frmNotes(QWidget *questionWindow, ExamDatabase &db)
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(palette);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (questionWindow)
         setWindowIcon(questionWindow->windowIcon());
 
-    txtNotes = platform::namedAccessible(new QPlainTextEdit(this), QStringLiteral("txtNotes"));
+    txtNotes = platform::named(new QPlainTextEdit(this), QStringLiteral("txtNotes"),
+                               QStringLiteral("Note"));
     txtNotes->setGeometry(twips(120, 120, 4215, 3495));
     txtNotes->setTabChangesFocus(true);
     cmdOK =

@@ -33,9 +33,7 @@ frmNotesAction::frmNotesAction(QWidget *mainWindow)
                    Qt::MSWindowsFixedSizeDialogHint);
     if (mainWindow)
         setWindowIcon(mainWindow->windowIcon());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(palette);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
 
     Opt[0] = new QRadioButton(QStringLiteral("&Export all Notes to:"), this);
@@ -48,9 +46,13 @@ frmNotesAction::frmNotesAction(QWidget *mainWindow)
     Label1 = new QLabel(QStringLiteral("Full path to text editor"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips(2520, 120, 2535, 225));
-    txtEditor = platform::namedAccessible(new QLineEdit(this), QStringLiteral("txtEditor"));
+    // Announced by the label in front of it.
+    txtEditor = platform::named(new QLineEdit(this), QStringLiteral("txtEditor"));
     txtEditor->setGeometry(twips(2520, 360, 2535, 285));
     Label1->setBuddy(txtEditor);
+    // The editor's path belongs to the first choice, on the same line: Tab reads it there.
+    setTabOrder(Opt[0], txtEditor);
+    setTabOrder(txtEditor, Opt[1]);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twips(240, 1320, 1095, 375));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Twips.h"
+#include "platform/windows/Accessibility.h"
+#include "platform/windows/Contrast.h"
+#include "platform/windows/KeyboardClick.h"
 
 #include <QFont>
 #include <QKeySequence>
@@ -9,8 +12,8 @@
 #include <QRect>
 #include <QString>
 
-// Small helpers the window builders share: designed positions are in twips and every control
-// carries its design name as its object name.
+// Small helpers the window builders share: positions are in twips and every control carries
+// its control name as its object name.
 namespace platform {
 
 inline QRect twips(int left, int top, int width, int height) {
@@ -18,16 +21,23 @@ inline QRect twips(int left, int top, int width, int height) {
                  twipsToPixels(height));
 }
 
+// The control name is the object name only: code and tests find a control by it, but nobody
+// hears it. A control with a caption is announced by that caption (Qt reads the text, without
+// the "&" of its access key, and follows it when it changes).
 template <class W> W *named(W *widget, const QString &name) {
     widget->setObjectName(name);
     return widget;
 }
 
-// Controls without a text of their own are announced (and found) by their control name.
-template <class W> W *namedAccessible(W *widget, const QString &name) {
+// A control that shows no caption of its own (a list, a picture, a scroll bar, a text box
+// without a label) gets a short human name and, where it helps, a description.
+template <class W>
+W *named(W *widget, const QString &name, const QString &spokenName,
+         const QString &description = QString()) {
     widget->setObjectName(name);
-    if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(name);
+    widget->setAccessibleName(spokenName);
+    if (!description.isEmpty())
+        widget->setAccessibleDescription(description);
     return widget;
 }
 

@@ -1,16 +1,21 @@
 #include "platform/windows/FxImage.h"
 
 #include "platform/FileNames.h"
+#include "platform/windows/Accessibility.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -39,12 +44,20 @@ FxImage::FxImage(QWidget *parent)
 
 bool FxImage::loadPicture(const QString &path) {
     const QString resolved = resolvePath(path);
-    QPixmap pixmap;
-    if (!pixmap.load(resolved))
+    QImageReader reader(resolved);
+    const QImage image = reader.read();
+    if (image.isNull())
         return false;
-    m_pixmap = pixmap;
+    m_pixmap = QPixmap::fromImage(image);
     m_path = resolved;
+    m_text = image.text(QStringLiteral("Title")).trimmed();
+    if (m_text.isEmpty())
+        m_text = image.text(QStringLiteral("Description")).trimmed();
+    m_crossHairShown = false;
     setPixmap(m_pixmap);
+    if (m_namedAfterPicture)
+        setSpokenName(this, QStringLiteral("Picture: ") +
+                                (m_text.isEmpty() ? pictureFileTitle() : m_text));
     if (m_effect != 0 && isVisible()) {
         if (!m_opacity) {
             m_opacity = new QGraphicsOpacityEffect(this);
@@ -61,7 +74,17 @@ void FxImage::clearPicture() {
     m_timer.stop();
     m_pixmap = QPixmap();
     m_path.clear();
+    m_text.clear();
+    m_crossHairShown = false;
     clear();
+}
+
+QString FxImage::pictureFileTitle() const {
+    return m_path.isEmpty() ? QString() : QFileInfo(m_path).completeBaseName();
+}
+
+void FxImage::setNamedAfterPicture(bool named) {
+    m_namedAfterPicture = named;
 }
 
 void FxImage::copyPictureFrom(const FxImage &other) {
@@ -69,6 +92,7 @@ void FxImage::copyPictureFrom(const FxImage &other) {
         return;
     m_pixmap = other.m_pixmap;
     m_path = other.m_path;
+    m_text = other.m_text;
     if (m_pixmap.isNull())
         clear();
     else
@@ -105,9 +129,26 @@ void FxImage::tick() {
 void FxImage::setDragAutomatic(bool automatic) {
     m_dragAutomatic = automatic;
     if (!automatic && takenUpControl() == this)
-        takenUpControl() = nullptr;
+        setTakenUp(nullptr);
     updateFocusPolicy();
     update();
+}
+
+// Taking a control up or putting it down shows on both and is announced on the control.
+void FxImage::setTakenUp(FxImage *control) {
+    FxImage *previous = takenUpControl().data();
+    if (previous == control)
+        return;
+    takenUpControl() = control;
+    if (previous) {
+        setSpokenDescription(previous, previous->m_descriptionBeforeTakenUp);
+        previous->update();
+    }
+    if (control) {
+        control->m_descriptionBeforeTakenUp = control->accessibleDescription();
+        setSpokenDescription(control, QStringLiteral("Picked up"));
+        control->update();
+    }
 }
 
 void FxImage::setDropTarget(bool target) {
@@ -134,14 +175,15 @@ bool FxImage::setRegionFile(const QString &path, QString *error) {
 void FxImage::clearRegions() {
     m_regions = HotSpotRegions();
     m_lastRegion.clear();
-    m_keyRegion = -1;
+    m_crossHairShown = false;
+    m_crossHairRegion.clear();
     updateFocusPolicy();
     update();
 }
 
 void FxImage::updateFocusPolicy() {
     const bool interactive = m_dragAutomatic || m_dropTarget || !m_regions.isEmpty();
-    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(interactive ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QRect FxImage::pictureRect() const {
@@ -169,25 +211,50 @@ QString FxImage::regionAt(const QPoint &point) const {
 
 void FxImage::chooseRegion(const QString &name) {
     m_lastRegion = name;
-    const QStringList names = m_regions.names();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            m_keyRegion = int(i);
-    }
-    update();
     emit regionClicked(name);
 }
 
-void FxImage::stepRegion(int direction) {
-    const QStringList names = m_regions.names();
-    const int count = int(names.size());
-    if (count == 0)
+void FxImage::clickAt(const QPoint &point) {
+    const QString hit = regionAt(point);
+    if (hit.isEmpty()) {
+        m_lastRegion.clear();
+        emit regionClicked(hit);
+    } else {
+        chooseRegion(hit);
+    }
+}
+
+void FxImage::moveCrossHair(int dx, int dy) {
+    const QRect shown = pictureRect();
+    if (!m_crossHairShown) {
+        m_crossHair = shown.center();
+        m_crossHairShown = true;
+    }
+    m_crossHair.rx() = std::clamp(m_crossHair.x() + dx, shown.left(), shown.right());
+    m_crossHair.ry() = std::clamp(m_crossHair.y() + dy, shown.top(), shown.bottom());
+    followCrossHair();
+    update();
+}
+
+// The region the cross-hair enters is announced by its name; leaving every region is too.
+void FxImage::followCrossHair() {
+    const QString region = m_crossHairShown ? regionAt(m_crossHair) : QString();
+    if (region == m_crossHairRegion)
         return;
-    if (m_keyRegion < 0 || m_keyRegion >= count)
-        m_keyRegion = direction > 0 ? 0 : count - 1;
-    else
-        m_keyRegion = (m_keyRegion + direction + count) % count;
-    chooseRegion(names.at(m_keyRegion));
+    m_crossHairRegion = region;
+    setSpokenDescription(this, region);
+}
+
+void FxImage::focusInEvent(QFocusEvent *event) {
+    QLabel::focusInEvent(event);
+    if (!m_regions.isEmpty() && !m_pixmap.isNull())
+        moveCrossHair(0, 0);
+    update();
+}
+
+void FxImage::focusOutEvent(QFocusEvent *event) {
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void FxImage::mousePressEvent(QMouseEvent *event) {
@@ -207,7 +274,7 @@ void FxImage::mouseMoveEvent(QMouseEvent *event) {
         return;
     m_pressed = false;
     if (takenUpControl() == this)
-        takenUpControl() = nullptr;
+        setTakenUp(nullptr);
     auto *drag = new QDrag(this);
     drag->setMimeData(createDragData());
     if (!m_pixmap.isNull()) {
@@ -222,47 +289,48 @@ void FxImage::mouseReleaseEvent(QMouseEvent *event) {
     const bool click = m_pressed && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click && !m_regions.isEmpty()) {
-        const QString hit = regionAt(event->position().toPoint());
-        if (hit.isEmpty()) {
-            m_lastRegion.clear();
-            emit regionClicked(hit);
-        } else {
-            chooseRegion(hit);
-        }
-    }
+    if (click && !m_regions.isEmpty())
+        clickAt(event->position().toPoint());
 }
 
 void FxImage::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
-    if (!m_regions.isEmpty()) {
-        if (key == Qt::Key_Left || key == Qt::Key_Up) {
-            stepRegion(-1);
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!m_regions.isEmpty() && !m_pixmap.isNull()) {
+        const int step =
+            event->modifiers() & Qt::ShiftModifier ? kCrossHairLargeStep : kCrossHairStep;
+        const QPoint move = key == Qt::Key_Left    ? QPoint(-step, 0)
+                            : key == Qt::Key_Right ? QPoint(step, 0)
+                            : key == Qt::Key_Up    ? QPoint(0, -step)
+                            : key == Qt::Key_Down  ? QPoint(0, step)
+                                                   : QPoint();
+        if (!move.isNull()) {
+            moveCrossHair(move.x(), move.y());
             event->accept();
             return;
         }
-        if (key == Qt::Key_Right || key == Qt::Key_Down) {
-            stepRegion(1);
+        if (press) {
+            moveCrossHair(0, 0);
+            clickAt(m_crossHair);
             event->accept();
             return;
         }
     }
-    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (press && m_dragAutomatic) {
-        FxImage *previous = takenUpControl().data();
-        takenUpControl() = previous == this ? nullptr : this;
-        if (previous && previous != this)
-            previous->update();
-        update();
+        setTakenUp(takenUpControl() == this ? nullptr : this);
         event->accept();
         return;
     }
     if (press && m_dropTarget && takenUpControl()) {
         FxImage *source = takenUpControl().data();
-        takenUpControl() = nullptr;
-        source->update();
+        setTakenUp(nullptr);
         event->accept();
         emit dragDropped(source);
+        return;
+    }
+    if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && m_dropTarget) {
+        event->accept();
+        emit clearRequested();
         return;
     }
     QLabel::keyPressEvent(event);
@@ -300,31 +368,20 @@ void FxImage::dropEvent(QDropEvent *event) {
 void FxImage::paintEvent(QPaintEvent *event) {
     QLabel::paintEvent(event);
     const bool takenUp = takenUpControl() == this;
-    const bool showRegion = hasFocus() && m_keyRegion >= 0 && !m_pixmap.isNull();
     if (!hasFocus() && !takenUp)
         return;
     QPainter painter(this);
     const QColor highlight = palette().color(QPalette::Highlight);
-    if (showRegion) {
-        const QRect shown = pictureRect();
-        const double sx = double(shown.width()) / m_pixmap.width();
-        const double sy = double(shown.height()) / m_pixmap.height();
-        const auto toWidget = [&](const QPointF &p) {
-            return QPointF(shown.x() + p.x() * sx, shown.y() + p.y() * sy);
-        };
-        painter.setPen(QPen(highlight, 2));
-        const QString name = m_regions.names().value(m_keyRegion);
-        for (const HotSpotShape &shape : m_regions.shapesOf(name)) {
-            if (shape.kind == HotSpotShape::Kind::Rect) {
-                painter.drawRect(QRectF(toWidget(shape.rect.topLeft()),
-                                        toWidget(QPointF(shape.rect.x() + shape.rect.width(),
-                                                         shape.rect.y() + shape.rect.height()))));
-            } else {
-                QPolygonF polygon;
-                for (const QPoint &corner : shape.corners)
-                    polygon << toWidget(corner);
-                painter.drawPolygon(polygon);
-            }
+    if (hasFocus() && m_crossHairShown && !m_regions.isEmpty()) {
+        // A light line under a dark one: the cross-hair shows on any picture.
+        const QPoint c = m_crossHair;
+        const std::pair<QColor, int> pens[] = {{QColor(Qt::white), 3}, {QColor(Qt::black), 1}};
+        for (const auto &[colour, width] : pens) {
+            painter.setPen(QPen(colour, width));
+            painter.drawLine(c.x() - 9, c.y(), c.x() - 3, c.y());
+            painter.drawLine(c.x() + 3, c.y(), c.x() + 9, c.y());
+            painter.drawLine(c.x(), c.y() - 9, c.x(), c.y() - 3);
+            painter.drawLine(c.x(), c.y() + 3, c.x(), c.y() + 9);
         }
     }
     if (takenUp) {

@@ -33,11 +33,16 @@ private:
 // Automatic drag: a control with dragAutomatic set is dragged by the mouse; a drop target
 // raises dragDropped with the control the drag came from. From the keyboard, Space or Enter
 // takes up a focused draggable control and Space or Enter on a focused drop target drops it
-// there (Space or Enter on the taken control again puts it down).
+// there (Space or Enter on the taken control again puts it down); Delete or Backspace on a
+// focused drop target raises clearRequested.
 //
 // Regions: with a region file given, a click raises regionClicked with the name of the region
-// hit (empty when none); from the keyboard the arrow keys step through the regions in file
-// order, each step raising regionClicked as a click on that region would.
+// hit (empty when none). From the keyboard the picture shows a cross-hair that the arrow keys
+// move (Shift: larger steps); Space or Enter clicks where it stands, exactly as the mouse
+// would, and the description of the control names the region the cross-hair is in.
+//
+// Controls that take part in dragging or regions are reached with Tab only: a mouse click does
+// not give them the focus, so a mouse user never sees the keyboard's marks.
 class FxImage : public QLabel {
     Q_OBJECT
 
@@ -52,6 +57,13 @@ public:
     QString picturePath() const { return m_path; }
     QSize pictureSize() const { return m_pixmap.size(); }
     bool hasPicture() const { return !m_pixmap.isNull(); }
+    // The text the picture file carries about itself (its "Title", else its "Description"),
+    // empty when it carries none; and its file name without the extension.
+    QString pictureText() const { return m_text; }
+    QString pictureFileTitle() const;
+    // When set, the control is announced as "Picture: " and the picture's text, or its file
+    // name when it carries no text, and follows every picture loaded.
+    void setNamedAfterPicture(bool named);
 
     // The control's tag: a text the program keeps with it.
     QString tag() const;
@@ -82,10 +94,18 @@ public:
     // The picture pixel under a point of the control (as the picture is drawn: aligned, or
     // stretched when the contents are scaled).
     QPoint picturePixelAt(const QPoint &point) const;
+    // The keyboard's cross-hair, in the control's coordinates; shown while the control has the
+    // focus from the keyboard.
+    QPoint crossHair() const { return m_crossHair; }
+    bool crossHairShown() const { return m_crossHairShown; }
+    // Arrow steps of the cross-hair in pixels of the control: plain and with Shift.
+    static constexpr int kCrossHairStep = 4;
+    static constexpr int kCrossHairLargeStep = 20;
 
 signals:
     void effectFinished();
     void dragDropped(platform::FxImage *source);
+    void clearRequested();
     void regionClicked(const QString &name);
 
 protected:
@@ -93,6 +113,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -103,11 +125,16 @@ private:
     void updateFocusPolicy();
     bool acceptsDrag(const QMimeData *data) const;
     QRect pictureRect() const;
-    void stepRegion(int direction);
+    void clickAt(const QPoint &point);
     void chooseRegion(const QString &name);
+    void moveCrossHair(int dx, int dy);
+    void followCrossHair();
+    static void setTakenUp(FxImage *control);
 
     QPixmap m_pixmap;
     QString m_path;
+    QString m_text;
+    bool m_namedAfterPicture = false;
     int m_effect = 0;
     int m_step = 0;
     QTimer m_timer;
@@ -121,7 +148,10 @@ private:
 
     HotSpotRegions m_regions;
     QString m_lastRegion;
-    int m_keyRegion = -1; // index into m_regions.names() chosen by the arrow keys
+    QPoint m_crossHair;
+    bool m_crossHairShown = false;
+    QString m_crossHairRegion; // the region the cross-hair is in, as last announced
+    QString m_descriptionBeforeTakenUp;
 };
 
 } // namespace platform

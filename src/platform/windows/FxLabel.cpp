@@ -25,6 +25,8 @@ void FxLabel::setEffect(int effect) {
 void FxLabel::setCaption(const QString &text) {
     m_caption = text;
     m_busy = false;
+    // A screen reader hears the whole caption, not the part a transition shows so far.
+    setAccessibleName(text);
     const Transition transition = transitionOf(m_effect);
     m_playing = transition;
     if (transition == None || !isVisible()) {

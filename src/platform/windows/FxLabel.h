@@ -9,9 +9,9 @@ namespace platform {
 
 // The effects label: a label whose text arrives with a numbered transition. Effect 0 shows
 // text at once; any other number plays one of the transitions and then reports
-// effectFinished. The effect in force when a caption is set is the one that caption plays:
-// turning the effect off afterwards does not cut it short. The busy form cycles a short text
-// until stopped.
+// effectFinished. Its accessible name is always the whole caption. The effect in force when a
+// caption is set is the one that caption plays: turning the effect off afterwards does not cut it
+// short. The busy form cycles a short text until stopped.
 class FxLabel : public QLabel {
     Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -54,6 +55,23 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// What a screen reader calls the icon of a message box.
+QString iconName(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Critical:
+        return QStringLiteral("Error");
+    case MsgIcon::Question:
+        return QStringLiteral("Question");
+    case MsgIcon::Exclamation:
+        return QStringLiteral("Warning");
+    case MsgIcon::Information:
+        return QStringLiteral("Information");
+    case MsgIcon::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 MsgAnswer QtMessageBox::ask(const MessageRequest &request) {
@@ -65,6 +83,8 @@ MsgAnswer QtMessageBox::ask(const MessageRequest &request) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);
+    if (auto *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(iconName(request.icon));
     const QList<MsgAnswer> answers = answersOf(request.buttons);
     QList<QAbstractButton *> buttons;
     for (MsgAnswer answer : answers)

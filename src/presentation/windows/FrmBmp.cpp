@@ -48,7 +48,8 @@ FrmBmp::FrmBmp(QWidget *questionWindow, const QIcon &icon)
     setWindowIcon(icon);
     resize(twipsToPixels(3885), twipsToPixels(3750));
 
-    picPNG = platform::namedAccessible(new platform::FxImage(this), QStringLiteral("picPNG"));
+    picPNG = platform::named(new platform::FxImage(this), QStringLiteral("picPNG"),
+                             QStringLiteral("Exhibit"));
     picPNG->move(0, 0);
     CmdQuestion =
         platform::pushButton(this, QStringLiteral("CmdQuestion"), QStringLiteral("&Question"),

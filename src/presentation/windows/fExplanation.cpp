@@ -23,10 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
@@ -57,18 +59,19 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     // The layout starts from the designed size and then follows the content.
     resize(px(D::Width), px(D::Height));
 
-    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
+    picSmall = platform::named(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(px(D::ViewportLeft), px(D::ViewportTop), px(D::ViewportWidth),
                           px(D::ViewportHeight));
-    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
+    picHuge = platform::named(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(0, 0, px(D::SurfaceWidth), px(D::ViewportHeight));
     picHuge->setMouseTracking(true);
     picHuge->installEventFilter(this);
 
-    VScroll =
-        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
+    VScroll = platform::named(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"),
+                              QStringLiteral("Scroll explanation"));
     VScroll->setGeometry(px(D::ScrollLeft), px(D::ScrollTop), px(D::ScrollWidth),
                          px(D::ScrollHeight));
+    VScroll->setFocusPolicy(Qt::TabFocus);
     VScroll->setRange(0, 100);
     VScroll->setSingleStep(5);
     VScroll->setPageStep(20);
@@ -80,7 +83,9 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     cmdClose->resize(px(D::CloseWidth), px(D::CloseHeight));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    sb = platform::namedAccessible(new QStatusBar(this), QStringLiteral("sb"));
+    sb = platform::named(new QStatusBar(this), QStringLiteral("sb"), QStringLiteral("Status bar"));
+    if (auto *grip = sb->findChild<QSizeGrip *>())
+        grip->setAccessibleName(QStringLiteral("Size grip"));
 
     tmrLoad = new QTimer(this);
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
@@ -130,6 +135,8 @@ QLabel *fExplanation::label(int index) {
         l->setFont(font);
         l->resize(px(D::LabelWidth), l->height());
         l->installEventFilter(this);
+        // A link is reached with Tab and followed with Space or Enter, as with a click.
+        platform::makeKeyboardClickable(l, [this, l] { followLink(l); });
         lbl.append(l);
         m_tags.append(QString());
         // A label loaded at run time starts as plain text in the user's font.
@@ -144,9 +151,8 @@ QLabel *fExplanation::label(int index) {
 platform::FxImage *fExplanation::picture(int index) {
     while (pic.size() <= index) {
         auto *p = new platform::FxImage(picHuge);
-        const QString name = QStringLiteral("pic(%1)").arg(pic.size());
-        p->setObjectName(name);
-        p->setAccessibleName(name);
+        p->setObjectName(QStringLiteral("pic(%1)").arg(pic.size()));
+        p->setNamedAfterPicture(true);
         p->hide();
         pic.append(p);
     }
@@ -161,18 +167,18 @@ void fExplanation::makePlainText(QLabel *l) {
     font.setUnderline(false);
     l->setFont(font);
     l->unsetCursor();
+    platform::setKeyboardClickable(l, false);
     if (const qsizetype index = lbl.indexOf(l); index >= 0)
         m_tags[index].clear();
 }
 
 void fExplanation::makeLink(QLabel *l, const QString &tag) {
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, QColor(Qt::blue));
-    l->setPalette(palette);
+    platform::setTextColour(l, Qt::blue);
     QFont font = l->font();
     font.setUnderline(true);
     l->setFont(font);
     l->setCursor(Qt::PointingHandCursor);
+    platform::setKeyboardClickable(l, true);
     if (const qsizetype index = lbl.indexOf(l); index >= 0)
         m_tags[index] = tag;
 }
@@ -295,6 +301,34 @@ void fExplanation::Layout() {
     picHuge->show();
     m_layoutInProgress = false;
     Arrange();
+    // Tab reads the links in their order, then the scroll bar and Close.
+    QWidget *previous = nullptr;
+    for (QWidget *w : std::as_const(m_order)) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    if (previous)
+        setTabOrder(previous, VScroll);
+    setTabOrder(VScroll, cmdClose);
+}
+
+void fExplanation::scrollIntoView(const QWidget *w) {
+    if (VScroll->isHidden())
+        return;
+    const int current = VScroll->value();
+    int best = current;
+    int bestDistance = -1;
+    for (int value = 0; value <= 100; ++value) {
+        const int top = px(SurfaceTop(value, twips(picHuge->height()), twips(picSmall->height())));
+        const bool seen = w->y() + top >= 0 && (w->y() + w->height() + top <= picSmall->height() ||
+                                                w->height() > picSmall->height());
+        if (seen && (bestDistance < 0 || std::abs(value - current) < bestDistance)) {
+            best = value;
+            bestDistance = std::abs(value - current);
+        }
+    }
+    VScroll->setValue(best);
 }
 
 void fExplanation::restack() {
@@ -387,6 +421,10 @@ bool fExplanation::eventFilter(QObject *watched, QEvent *event) {
     if (!l || !lbl.contains(l))
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::FocusIn:
+        scrollIntoView(l);
+        showLinkTarget(l);
+        break;
     case QEvent::Enter:
     case QEvent::MouseMove:
         showLinkTarget(l);
@@ -411,6 +449,8 @@ void fExplanation::showLinkTarget(const QLabel *l) {
         sb->clearMessage();
     else
         sb->showMessage(target);
+    // The status bar paints its message itself; a screen reader hears it as the description.
+    platform::setSpokenDescription(sb, target);
 }
 
 void fExplanation::followLink(const QLabel *l) {

@@ -73,6 +73,8 @@ private:
     void onScroll(int value);
     void followLink(const QLabel *label);
     void showLinkTarget(const QLabel *label);
+    // Scrolls the content the least that shows a control reached with the keyboard.
+    void scrollIntoView(const QWidget *widget);
     bool onKey(QKeyEvent *event);
     void savePlacement();
     QPoint screenOrigin() const;

@@ -22,17 +22,17 @@ FrmQInfo::FrmQInfo(QWidget *questionWindow)
         QStringLiteral("Number of times you have been asked this question in previous quiz "
                        "sessions"),
         QRect(120, 120, 2880, 615));
-    LblBeenAsked = numberLabel(QStringLiteral("LblBeenAsked"), QRect(3000, 120, 720, 375));
+    LblBeenAsked = numberLabel(QStringLiteral("LblBeenAsked"), QRect(3000, 120, 720, 375), Label1);
     Label2 = captionLabel(
         QStringLiteral("Label2"),
         QStringLiteral("Number of times you answered this question correctly on the first "
                        "attempt"),
         QRect(120, 840, 2880, 615));
-    LblGotRight = numberLabel(QStringLiteral("LblGotRight"), QRect(3000, 840, 720, 375));
+    LblGotRight = numberLabel(QStringLiteral("LblGotRight"), QRect(3000, 840, 720, 375), Label2);
     Label3 = captionLabel(QStringLiteral("Label3"),
                           QStringLiteral("Your Tesmora Quotient for this question"),
                           QRect(120, 1560, 2880, 435));
-    LblQQ = numberLabel(QStringLiteral("LblQQ"), QRect(3000, 1560, 720, 375));
+    LblQQ = numberLabel(QStringLiteral("LblQQ"), QRect(3000, 1560, 720, 375), Label3);
     CmdOK = new QPushButton(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->resize(twipsToPixels(1215), twipsToPixels(375));

@@ -77,9 +77,7 @@ FrmResults::FrmResults(QWidget *owner, OpenExam *exam)
     setWindowTitle(QStringLiteral("Exam Results"));
     setModal(true);
     setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (owner)
         setWindowIcon(owner->windowIcon());
@@ -105,7 +103,7 @@ void FrmResults::buildControls() {
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    fraMain = platform::namedAccessible(new QFrame(this), QStringLiteral("fraMain"));
+    fraMain = platform::named(new QFrame(this), QStringLiteral("fraMain"));
     fraMain->setFrameShape(QFrame::Box);
     fraMain->setFrameShadow(QFrame::Sunken);
     fraMain->setGeometry(twips(120, 720, 7575, 2655));
@@ -127,7 +125,8 @@ void FrmResults::buildControls() {
         GResult[std::size_t(i)] = bar;
     }
     Image1 = label(fraMain, QStringLiteral("Image1"), QString(), twips(1485, 1320, 5700, 435));
-    Image1->setAccessibleName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Scale"));
+    Image1->setAccessibleDescription(QStringLiteral("0 to 1000"));
     Image1->setPixmap(scalePicture(Image1->size()));
 
     Label1[3] = label(fraMain, QStringLiteral("Label1(3)"), QStringLiteral("STATUS:"),
@@ -180,9 +179,7 @@ void FrmResults::showFigures() {
     LblYouNeeded->setText(QString::number(m_figures.requiredScore));
     const bool passed = ResultsPassed(m_figures.yourScore, m_figures.requiredScore);
     LblStatus->setText(ResultsVerdict(m_figures.yourScore, m_figures.requiredScore));
-    QPalette colours = LblStatus->palette();
-    colours.setColor(QPalette::WindowText, passed ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0, 0));
-    LblStatus->setPalette(colours);
+    platform::setTextColour(LblStatus, passed ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0, 0));
 }
 
 void FrmResults::setStatusText(const QString &text) {

@@ -81,9 +81,7 @@ FrmScore::FrmScore(QWidget *owner, const QListWidget *groups)
     setObjectName(QStringLiteral("FrmScore"));
     setWindowTitle(QStringLiteral("Historical Analysis"));
     setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (owner)
         setWindowIcon(owner->windowIcon());
@@ -108,15 +106,17 @@ FrmScore::FrmScore(QWidget *owner, const QListWidget *groups)
 FrmScore::~FrmScore() = default;
 
 void FrmScore::buildControls() {
-    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
+    picSmall = platform::named(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(twips(120, 120, 8000, 3615));
-    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
+    picHuge = platform::named(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(twips(0, 0, 7815, 10920));
     for (int k = 0; k < 2; ++k)
         addRowControls(k, kFirstRowTop + kRowStep * k, kFirstRowTop + kRowStep * k);
 
-    VScroll =
-        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
+    VScroll = platform::named(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"),
+                              QStringLiteral("Scroll graphs"));
+    // The keyboard scrolls through the graphs too.
+    VScroll->setFocusPolicy(Qt::TabFocus);
     VScroll->setRange(0, 100);
     VScroll->setSingleStep(5);
     VScroll->setPageStep(20);
@@ -124,7 +124,7 @@ void FrmScore::buildControls() {
     VScroll->hide();
     connect(VScroll, &QScrollBar::valueChanged, this, &FrmScore::applyScroll);
 
-    lblMsg = platform::namedAccessible(new QLabel(this), QStringLiteral("lblMsg"));
+    lblMsg = platform::named(new QLabel(this), QStringLiteral("lblMsg"));
     lblMsg->setGeometry(twips(2160, 3840, 5895, 615));
     lblMsg->setFrameShape(QFrame::Box);
     lblMsg->setWordWrap(true);
@@ -132,7 +132,7 @@ void FrmScore::buildControls() {
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMsg->setFont(platform::designFont(QStringLiteral("Arial"), 9.75, true));
 
-    picInfo = platform::namedAccessible(new QLabel(this), QStringLiteral("picInfo"));
+    picInfo = platform::named(new QLabel(this), QStringLiteral("picInfo"), QStringLiteral("Chart"));
     picInfo->setGeometry(twips(1560, 3840, 525, 495));
     picInfo->setPixmap(chartPicture(picInfo->size()));
 
@@ -143,7 +143,8 @@ void FrmScore::buildControls() {
     CmdExit->setDefault(true);
     connect(CmdExit, &QPushButton::clicked, this, &FrmScore::reject);
 
-    LBGroup = platform::namedAccessible(new QListWidget(this), QStringLiteral("LBGroup"));
+    LBGroup = platform::named(new QListWidget(this), QStringLiteral("LBGroup"),
+                              QStringLiteral("Subcategories"));
     LBGroup->hide();
 
     tmrLoad = new QTimer(this);
@@ -179,8 +180,8 @@ void FrmScore::addRowControls(int k, int captionTop, int barTop) {
     lblInfo << info;
     m_right << 0;
     m_second << 0;
-    // Without a caption yet, the bar is found by its row.
-    bar->setAccessibleName(caption->objectName());
+    // Until its row is drawn a bar is known by its place; then by its caption.
+    bar->setAccessibleName(QStringLiteral("Row %1").arg(k + 1));
 }
 
 void FrmScore::GetGroups() {
@@ -349,6 +350,10 @@ void FrmScore::UpdateDetails(int k) {
     const QString tip = GraphToolTip(m_graphMode, m_right.at(k), m_second.at(k));
     pbMain.at(k)->setToolTip(tip);
     LblGraph.at(k)->setToolTip(tip);
+    // A screen reader hears the bar by its caption, with the figures the tip shows.
+    platform::setSpokenName(pbMain.at(k), LblGraph.at(k)->text().trimmed());
+    platform::setSpokenDescription(pbMain.at(k), tip);
+    platform::setSpokenDescription(lblInfo.at(k), tip);
 }
 
 void FrmScore::updateScrollBar() {

@@ -36,16 +36,12 @@ QuestionFigureWindow::QuestionFigureWindow(QWidget *questionWindow, const QPoint
     , m_questionWindow(questionWindow)
     , m_offset(offset) {
     setModal(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    // Texts are kept readable on the darker end of the background picture.
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (questionWindow)
         setWindowIcon(questionWindow->windowIcon());
-    m_background = platform::namedAccessible(new QLabel(this), QStringLiteral("picBackground"));
-    m_background->setPixmap(backgroundPicture());
-    m_background->setScaledContents(true);
-    m_background->lower();
+    m_background = backgroundPicture();
     HelpKeyFilter::install(this);
 }
 
@@ -61,11 +57,12 @@ QLabel *QuestionFigureWindow::captionLabel(const QString &name, const QString &t
     return label;
 }
 
-QLabel *QuestionFigureWindow::numberLabel(const QString &name, const QRect &r) {
+QLabel *QuestionFigureWindow::numberLabel(const QString &name, const QRect &r,
+                                          const QLabel *caption) {
     QLabel *label = captionLabel(name, QString(), r);
     label->setFont(boldFont(12));
     label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName(name);
+    label->setAccessibleDescription(caption->text());
     return label;
 }
 
@@ -75,9 +72,11 @@ bool QuestionFigureWindow::event(QEvent *event) {
     return QDialog::event(event);
 }
 
-void QuestionFigureWindow::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    m_background->setGeometry(rect());
+void QuestionFigureWindow::paintEvent(QPaintEvent *event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_background);
 }
 
 void QuestionFigureWindow::place() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 
 class QLabel;
@@ -17,15 +18,17 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    // A caption label ("MS Sans Serif" 9.75 bold) and a number label (12 bold).
+    void paintEvent(QPaintEvent *event) override;
+    // A caption label ("MS Sans Serif" 9.75 bold) and a number label (12 bold); a screen reader
+    // reads the number with the caption it belongs to as its description.
     QLabel *captionLabel(const QString &name, const QString &text, const QRect &twipsRect);
-    QLabel *numberLabel(const QString &name, const QRect &twipsRect);
+    QLabel *numberLabel(const QString &name, const QRect &twipsRect, const QLabel *caption);
 
 private:
     void place();
 
     QPointer<QWidget> m_questionWindow;
     QPoint m_offset;
-    QLabel *m_background = nullptr;
+    // Painted by the window itself: a decoration is no control a screen reader should list.
+    QPixmap m_background;
 };

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
@@ -49,19 +52,18 @@ FrmMap::FrmMap(QWidget *owner)
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
+    platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (owner)
         setWindowIcon(owner->windowIcon());
 
-    picSmall = platform::namedAccessible(new QWidget(this), QStringLiteral("picSmall"));
+    picSmall = platform::named(new QWidget(this), QStringLiteral("picSmall"));
     picSmall->setGeometry(twips(120, 120, 7920, 3165));
-    picHuge = platform::namedAccessible(new QWidget(picSmall), QStringLiteral("picHuge"));
+    picHuge = platform::named(new QWidget(picSmall), QStringLiteral("picHuge"));
     picHuge->setGeometry(0, 0, picSmall->width(), picSmall->height());
-    VScroll =
-        platform::namedAccessible(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"));
+    VScroll = platform::named(new QScrollBar(Qt::Vertical, this), QStringLiteral("VScroll"),
+                              QStringLiteral("Scroll map"));
+    VScroll->setFocusPolicy(Qt::TabFocus);
     VScroll->setRange(0, 100);
     VScroll->setSingleStep(5);
     VScroll->setPageStep(20);
@@ -112,6 +114,9 @@ void FrmMap::Init() {
     m_chosen.reset();
     platform::BusyCursor busy;
     buildGrid();
+    // The map opens with the keyboard on its first number.
+    if (!lblNum.isEmpty() && !lblNum.first()->isHidden())
+        lblNum.first()->setFocus();
 }
 
 ClickLabel *FrmMap::numberLabel(int index) {
@@ -123,6 +128,9 @@ ClickLabel *FrmMap::numberLabel(int index) {
         label->setCursor(Qt::PointingHandCursor);
         label->setGeometry(twips(240, 120, kMapLabelWidth, kMapLabelHeight));
         connect(label, &ClickLabel::clicked, this, [this, label] { onNumberClicked(label); });
+        // Tab goes from number to number, Space or Enter chooses one, as a click does.
+        platform::makeKeyboardClickable(label, [this, label] { onNumberClicked(label); });
+        label->installEventFilter(this);
         lblNum.append(label);
     }
     return lblNum.at(index);
@@ -136,15 +144,25 @@ void FrmMap::buildGrid() {
         const MapCell &cell = grid.cells.at(i);
         ClickLabel *label = numberLabel(int(i));
         label->setText(cell.caption);
-        label->setAccessibleName(cell.caption);
+        label->setAccessibleDescription(
+            MapCellDescription(cell.question, statuses.value(cell.question - 1), reviewMode));
         label->move(twipsToPixels(cell.left), twipsToPixels(cell.top));
         label->show();
     }
     for (qsizetype i = grid.cells.size(); i < lblNum.size(); ++i)
         lblNum.at(i)->hide();
+    // The keyboard reads the map as the eye does: the numbers, the scroll bar, then the filter
+    // and Close.
+    for (qsizetype i = 1; i < lblNum.size(); ++i)
+        setTabOrder(lblNum.at(i - 1), lblNum.at(i));
+    setTabOrder(lblNum.last(), VScroll);
+    setTabOrder(VScroll, chkIncorrectOnly);
+    setTabOrder(chkIncorrectOnly, CmdOK);
     m_canvasHeight = grid.canvasHeight;
     picHuge->resize(picSmall->width(), twipsToPixels(m_canvasHeight));
     updateScrollBar();
+    // Read out with the window's title when the map opens.
+    setAccessibleDescription(MapSummary(statuses, reviewMode));
 }
 
 void FrmMap::onNumberClicked(const ClickLabel *label) {
@@ -196,6 +214,28 @@ void FrmMap::updateScrollBar() {
         VScroll->hide();
         picHuge->move(0, 0);
     }
+}
+
+bool FrmMap::eventFilter(QObject *watched, QEvent *event) {
+    // A number reached with the keyboard is scrolled into view.
+    auto *label = qobject_cast<ClickLabel *>(watched);
+    if (event->type() == QEvent::FocusIn && label && lblNum.contains(label) &&
+        VScroll->isVisible()) {
+        const int range = picHuge->height() - picSmall->height();
+        const int shownTop = -picHuge->y();
+        const int margin = twipsToPixels(120);
+        int top = shownTop;
+        if (label->y() - margin < shownTop)
+            top = label->y() - margin;
+        else if (label->y() + label->height() + margin > shownTop + picSmall->height())
+            top = label->y() + label->height() + margin - picSmall->height();
+        if (top != shownTop && range > 0) {
+            const double value = top * 100.0 / range;
+            VScroll->setValue(
+                std::clamp(int(top < shownTop ? std::floor(value) : std::ceil(value)), 0, 100));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmMap::applyScroll(int value) {

@@ -24,10 +24,12 @@
 #include "storage/SettingsStore.h"
 #include "storage/windows/WindowPlacementUi.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -95,6 +97,8 @@ FrmQMultSim::FrmQMultSim(fMain *mainWindow)
     buildMenus();
     m_keys = new platform::KeyPreview(this, [this](QKeyEvent *event) { return onKey(event); });
     HelpKeyFilter::install(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { scrollIntoView(now); });
 }
 
 FrmQMultSim::~FrmQMultSim() {
@@ -109,11 +113,12 @@ void FrmQMultSim::buildControls() {
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    lblQNum = platform::namedAccessible(new QLabel(m_client), QStringLiteral("lblQNum"));
+    lblQNum = named(new QLabel(m_client), QStringLiteral("lblQNum"));
     lblQNum->setGeometry(twips(120, 120, 1500, 255));
     cmdQID = button(m_client, QStringLiteral("cmdQID"), QStringLiteral("Q&ID"),
                     twips(1740, 60, 1095, 345));
     cmdCurPer = button(m_client, QStringLiteral("cmdCurPer"), QString(), twips(2955, 60, 735, 345));
+    cmdCurPer->setAccessibleDescription(QStringLiteral("Right the first time so far"));
     CmdExplain = button(m_client, QStringLiteral("CmdExplain"), QStringLiteral("&Explain"),
                         twips(3810, 60, 975, 345));
     cmdNotes = button(m_client, QStringLiteral("cmdNotes"), QStringLiteral("&Notes"),
@@ -122,10 +127,10 @@ void FrmQMultSim::buildControls() {
     ChkMark->setGeometry(twips(6000, 90, 900, 285));
     CmdMap = button(m_client, QStringLiteral("CmdMap"), QStringLiteral("&Review"),
                     twips(6960, 60, 975, 345));
-    LblTimer = platform::namedAccessible(new QLabel(QStringLiteral("00:00:00"), m_client),
-                                         QStringLiteral("LblTimer"));
+    LblTimer = named(new QLabel(QStringLiteral("00:00:00"), m_client), QStringLiteral("LblTimer"));
     LblTimer->setGeometry(twips(8550, 120, 900, 255));
-    txtDDE = platform::namedAccessible(new QLineEdit(m_client), QStringLiteral("txtDDE"));
+    txtDDE = named(new QLineEdit(m_client), QStringLiteral("txtDDE"),
+                   QStringLiteral("Question topic text"));
     txtDDE->hide();
 
     buildContentArea(m_client);
@@ -134,7 +139,7 @@ void FrmQMultSim::buildControls() {
     TxtQType->setFont(fontOf(9.75, true));
     TxtQType->setWordWrap(true);
     TxtQType->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblCorrect = platform::namedAccessible(new QLabel(m_client), QStringLiteral("LblCorrect"));
+    LblCorrect = named(new QLabel(m_client), QStringLiteral("LblCorrect"));
     LblCorrect->setFont(fontOf(13.5, true));
     const QSize small(twipsToPixels(960), twipsToPixels(375));
     const QRect bottom(QPoint(0, 0), small);
@@ -146,7 +151,7 @@ void FrmQMultSim::buildControls() {
     CmdNext = button(m_client, QStringLiteral("CmdNext"), QStringLiteral("&Next"), bottom);
     CmdExit = button(m_client, QStringLiteral("CmdExit"), QStringLiteral("&Finish "), bottom);
 
-    FrameReview = platform::namedAccessible(new QFrame(m_client), QStringLiteral("FrameReview"));
+    FrameReview = named(new QFrame(m_client), QStringLiteral("FrameReview"));
     FrameReview->setFrameShape(QFrame::StyledPanel);
     FrameReview->resize(twipsToPixels(1780), twipsToPixels(720));
     auto *see = new QLabel(QStringLiteral("Click here to see"), FrameReview);
@@ -211,21 +216,23 @@ void FrmQMultSim::buildControls() {
 }
 
 void FrmQMultSim::buildContentArea(QWidget *client) {
-    Frame3D1 = platform::namedAccessible(new QFrame(client), QStringLiteral("Frame3D1"));
+    Frame3D1 = named(new QFrame(client), QStringLiteral("Frame3D1"));
     Frame3D1->setFrameShape(QFrame::StyledPanel);
     Frame3D1->setFrameShadow(QFrame::Sunken);
     Frame3D1->setGeometry(twips(120, 480, 9255, 5775));
-    picWindow = platform::namedAccessible(new QWidget(Frame3D1), QStringLiteral("picWindow"));
+    picWindow = named(new QWidget(Frame3D1), QStringLiteral("picWindow"));
     picWindow->setGeometry(twips(120, 240, 8895, 3855));
     picWindow->installEventFilter(this);
-    VScroll1 = platform::namedAccessible(new QScrollBar(Qt::Vertical, Frame3D1),
-                                         QStringLiteral("VScroll1"));
+    VScroll1 = named(new QScrollBar(Qt::Vertical, Frame3D1), QStringLiteral("VScroll1"),
+                     QStringLiteral("Scroll question"));
+    // The keyboard scrolls a long question too.
+    VScroll1->setFocusPolicy(Qt::TabFocus);
     VScroll1->setRange(0, 100);
     VScroll1->setSingleStep(5);
     VScroll1->setPageStep(20);
     VScroll1->hide();
     connect(VScroll1, &QScrollBar::valueChanged, this, &FrmQMultSim::onScroll);
-    picBack = platform::namedAccessible(new QWidget(picWindow), QStringLiteral("picBack"));
+    picBack = named(new QWidget(picWindow), QStringLiteral("picBack"));
     picBack->setAutoFillBackground(true);
     picBack->setGeometry(twips(0, 0, 8620, 3855));
 
@@ -234,13 +241,16 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
 
     m_options = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
+        // A letter alone says little: the answer's own text is its description.
+        const QString spoken = QStringLiteral("Answer ") + QChar(u'A' + i);
         ChkAnsw[std::size_t(i)] =
-            named(new QCheckBox(letter(i), picBack), QStringLiteral("ChkAnsw(%1)").arg(i));
-        OpAnsw[std::size_t(i)] =
-            named(new QRadioButton(letter(i), picBack), QStringLiteral("OpAnsw(%1)").arg(i));
+            named(new QCheckBox(letter(i), picBack), QStringLiteral("ChkAnsw(%1)").arg(i), spoken);
+        OpAnsw[std::size_t(i)] = named(new QRadioButton(letter(i), picBack),
+                                       QStringLiteral("OpAnsw(%1)").arg(i), spoken);
         m_options->addButton(OpAnsw[std::size_t(i)], i);
         cmdAnsw[std::size_t(i)] =
             button(picBack, QStringLiteral("cmdAnsw(%1)").arg(i), letter(i), twips(0, 0, 375, 300));
+        cmdAnsw[std::size_t(i)]->setAccessibleName(spoken);
         auto *answer = named(new ClickLabel(picBack), QStringLiteral("lblAnsw(%1)").arg(i));
         answer->setWordWrap(true);
         answer->setTextFormat(Qt::PlainText);
@@ -274,12 +284,13 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
     });
 
     answerPicture(0)->hide();
-    txtAnswer = platform::namedAccessible(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"));
+    txtAnswer =
+        named(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"), QStringLiteral("Answer"));
     txtAnswer->hide();
-    PicHotSpot =
-        platform::namedAccessible(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"));
+    PicHotSpot = named(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"),
+                       QStringLiteral("Hot-spot picture"));
     PicHotSpot->hide();
-    lblHotSpot = platform::namedAccessible(new QLabel(picBack), QStringLiteral("lblHotSpot"));
+    lblHotSpot = named(new QLabel(picBack), QStringLiteral("lblHotSpot"));
     lblHotSpot->hide();
 }
 
@@ -360,6 +371,7 @@ bool FrmQMultSim::FormLoad() {
 
     m_clock.start(m_sessionType, seconds);
     LblTimer->setText(m_clock.text());
+    platform::setSpokenDescription(LblTimer, m_clock.description());
     tmrClock->start();
     QString topicError;
     m_servingTopic = platform::questionTopic().serve(
@@ -430,9 +442,7 @@ qint32 FrmQMultSim::setUpMode() {
 
 void FrmQMultSim::setBackgrounds(const QColor &colour) {
     for (QWidget *w : {m_client, picWindow, picBack}) {
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, colour);
-        w->setPalette(palette);
+        platform::setBackgroundColour(w, colour);
         w->setAutoFillBackground(true);
     }
 }
@@ -503,6 +513,9 @@ bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
             toggleSecretCheat();
     } else if (watched == picWindow && event->type() == QEvent::Wheel && VScroll1->isVisible()) {
         QCoreApplication::sendEvent(VScroll1, event);
+        return true;
+    } else if (event->type() == QEvent::KeyPress &&
+               dragDropKey(watched, static_cast<QKeyEvent *>(event))) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

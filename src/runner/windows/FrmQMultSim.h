@@ -198,6 +198,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Construction (FrmQMultSim.cpp).
@@ -225,6 +226,14 @@ private:
 
     // Layout (FrmQMultSimLayout.cpp).
     ClickLabel *questionLabel(int index);
+    // Scrolls the content so that a control reached with the keyboard is in view.
+    void scrollIntoView(QWidget *widget);
+    // Tells a screen reader which question is shown now.
+    void announceQuestion();
+    // Tab follows the reading order: the buttons at the top, the question's links and answer
+    // controls as they stand, the scroll bar, then the buttons at the bottom. The controls of
+    // a question come and go, so the order is taken afresh at every Tab.
+    QList<QWidget *> tabOrder() const;
     platform::FxImage *questionPicture(int index);
     platform::FxImage *answerPicture(int index);
     void parkPicture(platform::FxImage *picture);
@@ -262,7 +271,12 @@ private:
     platform::FxImage *dragDropPicture(int column, int row);
     void loadDragDropRow(int row, bool shown);
     void onSlotDropped(int row, platform::FxImage *source);
+    void onSlotCleared(int row);
     void onResetAll();
+    // What items, slots and targets are called and what each slot holds, for a screen reader.
+    void nameDragDropRows();
+    // The arrow keys on an item or a slot; true when the key was taken.
+    bool dragDropKey(QObject *watched, QKeyEvent *event);
     void showCorrectDragDrop();
     void showUserDragDrop();
     void loadHotSpotPicture(const SessionQuestion &question);

@@ -3,10 +3,12 @@
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Twips.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/FxImage.h"
 #include "presentation/PictureAnswerLayout.h"
 #include "runner/QuestionTypes.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -28,6 +30,19 @@ QString controlName(const QObject *control) {
     return open < 0 ? name : name.left(open);
 }
 
+// An item or a target is called by the text its picture carries, else by its kind and row; a
+// picture without text at least gives its file name.
+void nameRowPicture(platform::FxImage *picture, const QString &kind, int row) {
+    const QString text = picture->pictureText();
+    platform::setSpokenName(
+        picture, text.isEmpty() ? kind + QLatin1Char(' ') + QString::number(row + 1) : text);
+    if (picture != platform::FxImage::takenUp())
+        platform::setSpokenDescription(picture, text.isEmpty() && picture->hasPicture()
+                                                    ? QStringLiteral("Picture: ") +
+                                                          picture->pictureFileTitle()
+                                                    : QString());
+}
+
 } // namespace
 
 platform::FxImage *FrmQMultSim::dragDropPicture(int column, int row) {
@@ -38,9 +53,11 @@ platform::FxImage *FrmQMultSim::dragDropPicture(int column, int row) {
     while (list.size() <= row) {
         const int index = int(list.size());
         auto *picture = new platform::FxImage(picBack);
-        const QString name = base + QStringLiteral("(%1)").arg(index);
-        picture->setObjectName(name);
-        picture->setAccessibleName(name);
+        picture->setObjectName(base + QStringLiteral("(%1)").arg(index));
+        picture->setAccessibleName((column == 0   ? QStringLiteral("Item ")
+                                    : column == 1 ? QStringLiteral("Slot ")
+                                                  : QStringLiteral("Target ")) +
+                                   QString::number(index + 1));
         picture->hide();
         if (column == 0)
             picture->setDragAutomatic(true);
@@ -48,7 +65,12 @@ platform::FxImage *FrmQMultSim::dragDropPicture(int column, int row) {
             picture->setDropTarget(true);
             connect(picture, &platform::FxImage::dragDropped, this,
                     [this, index](platform::FxImage *source) { onSlotDropped(index, source); });
+            connect(picture, &platform::FxImage::clearRequested, this,
+                    [this, index] { onSlotCleared(index); });
         }
+        // The arrow keys move between items and slots as they stand on the screen.
+        if (column < 2)
+            picture->installEventFilter(this);
         list.append(picture);
     }
     return list.at(row);
@@ -117,9 +139,61 @@ void FrmQMultSim::LayoutDragDropQuestion(int index) {
         ArrangeDragDropRow(r, y);
     }
     VScroll1->setVisible(y > viewportHeightTwips());
+    nameDragDropRows();
     // Right as the results count it: a puzzle never answered is not right.
     showReviewResult(CountsRight(question));
     endAnswerLayout(question, index, y + 500);
+}
+
+void FrmQMultSim::nameDragDropRows() {
+    for (int r = 0; r <= m_dragRowCount && r < PicMAns.size(); ++r) {
+        nameRowPicture(PicLAns.at(r), QStringLiteral("Item"), r);
+        nameRowPicture(PicRAns.at(r), QStringLiteral("Target"), r);
+    }
+    // A slot says what it shows: the item whose picture it shows, or nothing.
+    for (int r = 0; r <= m_dragRowCount && r < PicMAns.size(); ++r) {
+        const platform::FxImage *slot = PicMAns.at(r);
+        QString holds = QStringLiteral("Empty");
+        for (const platform::FxImage *item : std::as_const(PicLAns)) {
+            if (slot->hasPicture() && item->picturePath() == slot->picturePath()) {
+                holds = item->accessibleName();
+                break;
+            }
+        }
+        platform::setSpokenDescription(PicMAns.at(r), holds);
+    }
+}
+
+bool FrmQMultSim::dragDropKey(QObject *watched, QKeyEvent *event) {
+    auto *picture = qobject_cast<platform::FxImage *>(watched);
+    if (!picture || event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const qsizetype itemRow = PicLAns.indexOf(picture);
+    const qsizetype slotRow = PicMAns.indexOf(picture);
+    if (itemRow < 0 && slotRow < 0)
+        return false;
+    const bool item = itemRow >= 0;
+    const int row = int(item ? itemRow : slotRow);
+    QWidget *next = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        next = item ? PicMAns.value(row) : nullptr;
+        break;
+    case Qt::Key_Left:
+        next = item ? nullptr : PicLAns.value(row);
+        break;
+    case Qt::Key_Up:
+        next = row > 0 ? (item ? PicLAns : PicMAns).value(row - 1) : nullptr;
+        break;
+    case Qt::Key_Down:
+        next = row < m_dragRowCount ? (item ? PicLAns : PicMAns).value(row + 1) : nullptr;
+        break;
+    default:
+        return false;
+    }
+    if (next && next->isVisible() && next->focusPolicy() & Qt::TabFocus)
+        next->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void FrmQMultSim::ArrangeDragDropRow(int row, int &y) {
@@ -153,6 +227,26 @@ void FrmQMultSim::onSlotDropped(int row, platform::FxImage *source) {
     slot->move(twipsToPixels(DroppedSlotLeft(width)), PicLAns.at(row)->y());
     PicRAns.at(row)->move(twipsToPixels(DroppedTargetLeft(width)), PicRAns.at(row)->y());
     m_answerShown = false;
+    nameDragDropRows();
+}
+
+// The keyboard's way to take an item out of one slot: the slot shows empty again, as after
+// Reset All, and the rest of the answer stays.
+void FrmQMultSim::onSlotCleared(int row) {
+    if (inReview() || !SessionQuestions::isPosition(m_position) ||
+        current().QTypeID != QType::DragAndDrop || row > m_dragRowCount || row >= PicMAns.size())
+        return;
+    current().PlacedItems[std::size_t(row)].clear();
+    showProgramPicture(PicMAns.at(row), m_emptySlotPicture);
+    const int top =
+        pixelsToTwips(std::min({PicLAns.at(row)->y(), PicMAns.at(row)->y(), PicRAns.at(row)->y()}));
+    const DragDropRowPlaces places = ArrangeDragDropRowPlaces(
+        twipsSize(PicLAns.at(row)), twipsSize(PicMAns.at(row)), twipsSize(PicRAns.at(row)), top);
+    PicLAns.at(row)->move(twipsToPixels(places.left.x()), twipsToPixels(places.left.y()));
+    PicMAns.at(row)->move(twipsToPixels(places.middle.x()), twipsToPixels(places.middle.y()));
+    PicRAns.at(row)->move(twipsToPixels(places.right.x()), twipsToPixels(places.right.y()));
+    m_answerShown = false;
+    nameDragDropRows();
 }
 
 void FrmQMultSim::onResetAll() {
@@ -166,6 +260,7 @@ void FrmQMultSim::onResetAll() {
         ArrangeDragDropRow(r, y);
     }
     m_answerShown = false;
+    nameDragDropRows();
     picBack->update();
 }
 
@@ -189,6 +284,7 @@ void FrmQMultSim::showCorrectDragDrop() {
             question.PlacedItems[std::size_t(r)] = item;
         ArrangeDragDropRow(r, y);
     }
+    nameDragDropRows();
 }
 
 void FrmQMultSim::showUserDragDrop() {
@@ -199,4 +295,5 @@ void FrmQMultSim::showUserDragDrop() {
         showProgramPicture(PicMAns.at(r), placed.isEmpty() ? m_emptySlotPicture : placed);
         ArrangeDragDropRow(r, y);
     }
+    nameDragDropRows();
 }

@@ -5,6 +5,7 @@
 #include "documents/RunTimeError.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/FxImage.h"
 #include "presentation/basFIBEssay.h"
 #include "runner/AnswerEvaluation.h"
@@ -25,6 +26,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
@@ -55,6 +58,9 @@ void FrmQMultSim::EvaluateAnswer() {
 
 void FrmQMultSim::SetResultLabel(const QString &text) {
     LblCorrect->setText(text);
+    // "RIGHT" or "WRONG" is told to a screen reader; the blinking marks are not.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        platform::announceChange(LblCorrect, QAccessible::NameChanged);
 }
 
 void FrmQMultSim::FlashResultLabel() {

@@ -3,6 +3,7 @@
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Twips.h"
+#include "platform/windows/Contrast.h"
 #include "platform/windows/FxImage.h"
 #include "presentation/MarkupText.h"
 #include "presentation/PictureAnswerLayout.h"
@@ -36,9 +37,7 @@ void FrmQMultSim::LayoutHotSpotQuestion(int index) {
     const bool examMode =
         m_sessionType == SessionType::Exam || m_sessionType == SessionType::Adaptive;
     if (examMode) {
-        QPalette palette = lblHotSpot->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        lblHotSpot->setPalette(palette);
+        platform::setBackgroundColour(lblHotSpot, Qt::white);
         lblHotSpot->setAutoFillBackground(true);
     }
     PrepareAnswerControls(QType::HotSpot);

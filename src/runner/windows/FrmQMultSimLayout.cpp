@@ -7,6 +7,7 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "presentation/LabelCaption.h"
 #include "presentation/MarkupText.h"
@@ -31,6 +32,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
 
@@ -54,10 +58,9 @@ void fitLabel(QLabel *label, int widthTwips) {
 }
 
 void styleLabel(ClickLabel *label, bool link) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     link ? QColor(Qt::blue) : QApplication::palette().color(QPalette::WindowText));
-    label->setPalette(palette);
+    platform::setTextColour(label, link ? QColor(Qt::blue)
+                                        : QApplication::palette().color(QPalette::WindowText));
+    platform::setKeyboardClickable(label, link);
     QFont font = label->font();
     font.setUnderline(link);
     label->setFont(font);
@@ -99,6 +102,9 @@ ClickLabel *FrmQMultSim::questionLabel(int index) {
             applyFontTo(label);
         }
         connect(label, &ClickLabel::clicked, this, [this, label] { followLink(label); });
+        // A link is reached with Tab and followed with Space or Enter, as with a click.
+        platform::makeKeyboardClickable(label, [this, label] { followLink(label); });
+        platform::setKeyboardClickable(label, false);
         lbl.append(label);
     }
     return lbl.at(index);
@@ -109,9 +115,8 @@ platform::FxImage *FrmQMultSim::questionPicture(int index) {
         return nullptr;
     while (pic.size() <= index) {
         auto *picture = new platform::FxImage(picBack);
-        const QString name = QStringLiteral("pic(%1)").arg(pic.size());
-        picture->setObjectName(name);
-        picture->setAccessibleName(name);
+        picture->setObjectName(QStringLiteral("pic(%1)").arg(pic.size()));
+        picture->setNamedAfterPicture(true);
         parkPicture(picture);
         pic.append(picture);
     }
@@ -121,9 +126,8 @@ platform::FxImage *FrmQMultSim::questionPicture(int index) {
 platform::FxImage *FrmQMultSim::answerPicture(int index) {
     while (PicAnsw.size() <= index) {
         auto *picture = new platform::FxImage(picBack);
-        const QString name = QStringLiteral("PicAnsw(%1)").arg(PicAnsw.size());
-        picture->setObjectName(name);
-        picture->setAccessibleName(name);
+        picture->setObjectName(QStringLiteral("PicAnsw(%1)").arg(PicAnsw.size()));
+        picture->setNamedAfterPicture(true);
         parkPicture(picture);
         PicAnsw.append(picture);
     }
@@ -309,6 +313,8 @@ void FrmQMultSim::LayoutChoiceQuestion(int index) {
             if (found.found) {
                 platform::FxImage *picture = answerPicture(m_answerPictureCount);
                 picture->setProperty("tag", QString::number(i));
+                platform::setSpokenDescription(picture,
+                                               QStringLiteral("Answer ") + QChar(u'A' + int(i)));
                 caption = rest;
                 label->setText(LabelCaptionText(caption));
                 fitLabel(label, answerWidth);
@@ -325,6 +331,10 @@ void FrmQMultSim::LayoutChoiceQuestion(int index) {
             label->setText(LabelCaptionText(caption));
             fitLabel(label, answerWidth);
             y += heightTwips(label) + 250;
+            for (QWidget *choice :
+                 {static_cast<QWidget *>(ChkAnsw[i]), static_cast<QWidget *>(OpAnsw[i]),
+                  static_cast<QWidget *>(cmdAnsw[i])})
+                platform::setSpokenDescription(choice, label->text());
         }
     }
     clearChoices();
@@ -424,7 +434,8 @@ void FrmQMultSim::MarkChosenLetter(int i) {
     chosen->hide();
     pressed->move(chosen->pos());
     pressed->setProperty("tag", i);
-    pressed->setAccessibleName(QStringLiteral("Chosen answer ") + QChar(u'A' + i));
+    platform::setSpokenName(pressed, QStringLiteral("Chosen answer ") + QChar(u'A' + i));
+    platform::setSpokenDescription(pressed, chosen->accessibleDescription());
     pressed->show();
 }
 
@@ -492,6 +503,36 @@ void FrmQMultSim::ApplyQuestionFonts() {
         applyFontTo(OpAnsw[i]);
     }
     applyFontTo(txtAnswer);
+}
+
+void FrmQMultSim::scrollIntoView(QWidget *widget) {
+    if (!widget || !VScroll1->isVisible() || !picBack->isAncestorOf(widget))
+        return;
+    const int range = picBack->height() - picWindow->height();
+    if (range <= 0)
+        return;
+    const QRect shownAt(widget->mapTo(picBack, QPoint(0, 0)), widget->size());
+    const int margin = twipsToPixels(120);
+    const int shownTop = -picBack->y();
+    int top = shownTop;
+    if (shownAt.top() - margin < shownTop)
+        top = shownAt.top() - margin;
+    else if (shownAt.bottom() + margin > shownTop + picWindow->height())
+        top = std::min(shownAt.top() - margin, shownAt.bottom() + margin - picWindow->height());
+    if (top == shownTop)
+        return;
+    const double value = top * 100.0 / range;
+    VScroll1->setValue(
+        std::clamp(int(top < shownTop ? std::floor(value) : std::ceil(value)), 0, 100));
+}
+
+void FrmQMultSim::announceQuestion() {
+    for (ClickLabel *label : std::as_const(lbl)) {
+        if (!label->isHidden() && !label->text().isEmpty()) {
+            platform::announceChange(label, QAccessible::NameChanged);
+            return;
+        }
+    }
 }
 
 void FrmQMultSim::onScroll(int value) {

@@ -2,9 +2,12 @@
 #include "runner/windows/FrmQMultSim.h"
 
 #include "platform/Services.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/FxImage.h"
 #include "runner/QuestionTypes.h"
 #include "runner/RunnerKeys.h"
+#include "runner/windows/ClickLabel.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/ParameterString.h"
@@ -95,6 +98,44 @@ void FrmQMultSim::ShowQuestion(int position) {
         CmdNext->setText(kNext);
     }
     m_answerShown = false;
+    announceQuestion();
+}
+
+QList<QWidget *> FrmQMultSim::tabOrder() const {
+    QList<QWidget *> chain{cmdQID, cmdCurPer, CmdExplain, cmdNotes, ChkMark, CmdMap};
+    for (ClickLabel *label : lbl)
+        chain << label;
+    for (std::size_t i = 0; i < 5; ++i)
+        chain << ChkAnsw[i] << OpAnsw[i] << cmdAnsw[i];
+    chain << cmdAnsw[5] << txtAnswer << PicHotSpot;
+    for (qsizetype r = 0; r < PicLAns.size() && r < PicMAns.size(); ++r)
+        chain << PicLAns.at(r) << PicMAns.at(r);
+    if (wbMain)
+        chain << wbMain;
+    chain << VScroll1 << CmdYourAnswer << CmdReset << cmdCaseStudy << cmdDisplay << CmdBack
+          << CmdNext << CmdExit;
+    QList<QWidget *> reachable;
+    for (QWidget *w : std::as_const(chain)) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            reachable << w;
+    }
+    return reachable;
+}
+
+bool FrmQMultSim::focusNextPrevChild(bool next) {
+    const QList<QWidget *> order = tabOrder();
+    if (order.isEmpty())
+        return QMainWindow::focusNextPrevChild(next);
+    const QWidget *focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < order.size() && focus; ++i) {
+        if (order.at(i) == focus || order.at(i)->isAncestorOf(focus))
+            at = i;
+    }
+    const qsizetype count = order.size();
+    at = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    order.at(at)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // A record whose QID was missing has no type: the area stays empty, but the question keeps its
@@ -214,6 +255,8 @@ void FrmQMultSim::onBack() {
 void FrmQMultSim::ClockTick() {
     const QString text = m_clock.text();
     LblTimer->setText(text);
+    // The clock's text is its name; its description warns when time runs low.
+    platform::setSpokenDescription(LblTimer, m_clock.description());
     // Study sessions and flash cards count up and never run out.
     if (m_clock.countsUp() || text != QStringLiteral("00:00:00"))
         return;

@@ -27,7 +27,7 @@ WebSimPane::WebSimPane(QWidget *area, const QWidget *viewport, platform::Embedde
     , m_browser(browser)
     , m_viewport(viewport) {
     m_widget->setObjectName(QStringLiteral("wbMain"));
-    m_widget->setAccessibleName(QStringLiteral("wbMain"));
+    m_widget->setAccessibleName(QStringLiteral("Web simulation"));
     m_widget->hide();
     m_browser->addDocumentScript(QStringLiteral("basCookies"), CookieLayerScript());
     m_browser->setLoadFinishedHandler([this](bool own, const QUrl &address, bool) {

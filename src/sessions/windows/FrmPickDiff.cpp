@@ -39,8 +39,8 @@ void selectStored(QComboBox *list, const QString &key, int fallback) {
     list->setCurrentIndex(stored >= 0 ? stored : list->findText(QString::number(fallback)));
 }
 
-QComboBox *numbers(QWidget *parent, const QString &name, int last) {
-    auto *list = platform::namedAccessible(new QComboBox(parent), name);
+QComboBox *numbers(QWidget *parent, const QString &name, const QString &spokenName, int last) {
+    auto *list = platform::named(new QComboBox(parent), name, spokenName);
     for (int i = 1; i <= last; ++i)
         list->addItem(QString::number(i));
     return list;
@@ -62,42 +62,42 @@ FrmPickDiff::FrmPickDiff(QWidget *parent, int questions, int minutes)
     font.setBold(true);
     setFont(font);
 
-    fraQD = platform::namedAccessible(new QGroupBox(QStringLiteral("Quantity and Duration"), this),
-                                      QStringLiteral("fraQD"));
+    fraQD = platform::named(new QGroupBox(QStringLiteral("Quantity and Duration"), this),
+                            QStringLiteral("fraQD"));
     fraQD->setGeometry(twips(kFrameLeft, kQuantityTop, kFrameWidth, kQuantityHeight));
-    cboNumber = numbers(fraQD, QStringLiteral("cboNumber"), kMaxQuestions);
+    cboNumber = numbers(fraQD, QStringLiteral("cboNumber"), QStringLiteral("Number of questions"),
+                        kMaxQuestions);
     cboNumber->setGeometry(twips(120, 300, 855, 315));
     lblQuestionsIn = new QLabel(QStringLiteral("questions in "), fraQD);
     lblQuestionsIn->setGeometry(twips(1050, 330, 1110, 255));
     lblQuestionsIn->setBuddy(cboNumber);
-    cboMinutes = numbers(fraQD, QStringLiteral("cboMinutes"), kMaxMinutes);
+    cboMinutes =
+        numbers(fraQD, QStringLiteral("cboMinutes"), QStringLiteral("Minutes"), kMaxMinutes);
     cboMinutes->setGeometry(twips(2160, 300, 855, 315));
     lblMins = new QLabel(QStringLiteral("mins."), fraQD);
     lblMins->setGeometry(twips(3090, 330, 615, 255));
     lblMins->setBuddy(cboMinutes);
 
-    fra = platform::namedAccessible(new QGroupBox(QStringLiteral("Select difficulty level"), this),
-                                    QStringLiteral("fra"));
+    fra = platform::named(new QGroupBox(QStringLiteral("Select difficulty level"), this),
+                          QStringLiteral("fra"));
     fra->setGeometry(twips(kFrameLeft, kLevelsTop, kFrameWidth, kLevelsHeight));
-    opLevel[0] =
-        platform::namedAccessible(new QRadioButton(QStringLiteral("&Random difficulties"), fra),
-                                  QStringLiteral("opLevel(0)"));
+    opLevel[0] = platform::named(new QRadioButton(QStringLiteral("&Random difficulties"), fra),
+                                 QStringLiteral("opLevel(0)"));
     opLevel[0]->setGeometry(twips(120, 270, 3500, 255));
-    opLevel[1] =
-        platform::namedAccessible(new QRadioButton(QStringLiteral("&These difficulty levels"), fra),
-                                  QStringLiteral("opLevel(1)"));
+    opLevel[1] = platform::named(new QRadioButton(QStringLiteral("&These difficulty levels"), fra),
+                                 QStringLiteral("opLevel(1)"));
     opLevel[1]->setGeometry(twips(120, 570, 3500, 255));
-    LBDiff = platform::namedAccessible(new QListWidget(fra), QStringLiteral("LBDiff"));
+    LBDiff = platform::named(new QListWidget(fra), QStringLiteral("LBDiff"),
+                             QStringLiteral("Difficulty levels"));
     LBDiff->setGeometry(twips(120, 900, 4275, 1395));
     LBDiff->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LBDiff->setToolTip(
         QStringLiteral("Choose one or more difficulty levels by holding the Control key down"));
 
-    CmdOK = platform::namedAccessible(new QPushButton(QStringLiteral("OK"), this),
-                                      QStringLiteral("CmdOK"));
+    CmdOK = platform::named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
-    CmdCancel = platform::namedAccessible(new QPushButton(QStringLiteral("Cancel"), this),
-                                          QStringLiteral("CmdCancel"));
+    CmdCancel = platform::named(new QPushButton(QStringLiteral("Cancel"), this),
+                                QStringLiteral("CmdCancel"));
     connect(CmdOK, &QPushButton::clicked, this, &FrmPickDiff::onOK);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmPickDiff::reject);
 

@@ -4,6 +4,7 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Services.h"
 #include "platform/VbError.h"
+#include "platform/windows/Contrast.h"
 #include "platform/windows/QtServices.h"
 #include "startup/AppPath.h"
 #include "startup/CommandLine.h"
@@ -104,6 +105,12 @@ void PrepareEmbeddedBrowser() {
 #endif
 }
 
+void ConfigureApplication() {
+    QApplication::setApplicationName(QStringLiteral("tesmora2"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.lunavell.Tesmora"));
+    QApplication::setPalette(platform::readablePalette(QApplication::palette()));
+}
+
 int RunTesmora(int argc, char **argv) {
     if (!hasDisplay()) {
         std::fputs("tesmora2: no display found: start it inside a desktop session "
@@ -113,7 +120,7 @@ int RunTesmora(int argc, char **argv) {
     }
     PrepareEmbeddedBrowser();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tesmora2"));
+    ConfigureApplication();
     platform::installGuiServices();
     setDebugLogSink(&DebugWindowSink::instance());
 

@@ -10,6 +10,11 @@ int RunTesmora(int argc, char **argv);
 // is made: shared graphics contexts, and no sandbox when running as the super-user.
 void PrepareEmbeddedBrowser();
 
+// The application object's identity and look: its name, the desktop entry that gives the
+// desktop its task name and icon (window titles stay exactly as the windows set them), and
+// colours in which every text, also a disabled one, is readable.
+void ConfigureApplication();
+
 // The last-resort box of the start-up path.
 void StartupErrorBox(int number, const QString &source, const QString &description);
 

@@ -37,7 +37,8 @@ fDebug::fDebug(QWidget *anchor) {
     chkLog->setChecked(GetSetting(QStringLiteral("DEBUGLOG")) == QStringLiteral("Y"));
     connect(chkLog, &QCheckBox::toggled, this, &fDebug::onLogToggled);
 
-    txtDebug = platform::namedAccessible(new QPlainTextEdit(this), QStringLiteral("txtDebug"));
+    txtDebug = platform::named(new QPlainTextEdit(this), QStringLiteral("txtDebug"),
+                               QStringLiteral("Debug log"));
     txtDebug->setReadOnly(true);
     txtDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,6 @@
 #include "dialogs/windows/FrmOptions.h"
 #include "dialogs/windows/frmAbout.h"
+#include "platform/windows/Contrast.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "startup/basGlobals.h"
@@ -118,7 +119,10 @@ private slots:
         QCOMPARE(
             log.texts().first(),
             QStringLiteral("Following image is -->Counter is 1   effect is 112   Delay was 30"));
-        QCOMPARE(about.fxlblCredits->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        // Blue, as light as the black needs to read it.
+        const QColor blue = about.fxlblCredits->palette().color(QPalette::WindowText);
+        QCOMPARE(blue.hue(), QColor(0, 0, 255).hue());
+        QVERIFY(platform::contrastRatio(blue, Qt::black) >= platform::kTextContrast);
         QCOMPARE(about.fxlblCredits->effect(), 0);
     }
 

@@ -76,7 +76,8 @@ private slots:
         image.setScaledContents(scaled);
         image.resize(widget);
         QVERIFY(image.setRegionFile(h->path(QStringLiteral("PIC.RGN"))));
-        QCOMPARE(image.focusPolicy(), Qt::StrongFocus);
+        // Reached with Tab; a click does not take the focus.
+        QCOMPARE(image.focusPolicy(), Qt::TabFocus);
         QSignalSpy clicked(&image, &FxImage::regionClicked);
         QTest::mouseClick(&image, Qt::LeftButton, {}, click);
         QCOMPARE(clicked.size(), 1);
@@ -96,6 +97,91 @@ private slots:
         QTest::mouseClick(&image, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(&image, Qt::Key_Right);
         QCOMPARE(clicked.size(), 0);
+    }
+
+    // A picture is announced by the text it carries about itself, else by its file name.
+    void namedAfterItsPicture_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("title") << "Router"
+                               << "A box"
+                               << "Picture: Router";
+        QTest::newRow("description only") << ""
+                                          << "Three hosts"
+                                          << "Picture: Three hosts";
+        QTest::newRow("no text") << ""
+                                 << ""
+                                 << "Picture: lan.map";
+    }
+    void namedAfterItsPicture() {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(QString, name);
+        QImage image(QSize(8, 8), QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!title.isEmpty())
+            image.setText(QStringLiteral("Title"), title);
+        if (!description.isEmpty())
+            image.setText(QStringLiteral("Description"), description);
+        QVERIFY(image.save(h->path(QStringLiteral("lan.map.png"))));
+        FxImage picture;
+        picture.setAccessibleName(QStringLiteral("Exhibit"));
+        QVERIFY(picture.loadPicture(h->path(QStringLiteral("LAN.MAP.PNG"))));
+        QCOMPARE(picture.accessibleName(), QStringLiteral("Exhibit"));
+        picture.setNamedAfterPicture(true);
+        QVERIFY(picture.loadPicture(h->path(QStringLiteral("lan.map.png"))));
+        QCOMPARE(picture.accessibleName(), name);
+        QCOMPARE(picture.pictureText(), title.isEmpty() ? description : title);
+    }
+
+    // The keyboard's cross-hair stays on the picture however far the arrows push it.
+    void crossHairStaysOnThePicture() {
+        h->writeFile(QStringLiteral("pic.rgn"), kRegions);
+        FxImage image;
+        QVERIFY(image.loadPicture(writePicture(QStringLiteral("pic.png"), QSize(100, 50))));
+        image.resize(100, 100); // the picture is drawn 25 pixels down
+        QVERIFY(image.setRegionFile(h->path(QStringLiteral("pic.rgn"))));
+        QSignalSpy clicked(&image, &FxImage::regionClicked);
+        QTest::keyClick(&image, Qt::Key_Left);
+        QVERIFY(image.crossHairShown());
+        QCOMPARE(image.crossHair(), QPoint(49 - FxImage::kCrossHairStep, 49));
+        QCOMPARE(image.accessibleDescription(), QStringLiteral("Left"));
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(&image, Qt::Key_Up, Qt::ShiftModifier);
+            QTest::keyClick(&image, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        QCOMPARE(image.crossHair(), QPoint(99, 25));
+        QCOMPARE(image.accessibleDescription(), QStringLiteral("Tri"));
+        QCOMPARE(clicked.size(), 0);
+        QTest::keyClick(&image, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toString(), QStringLiteral("Tri"));
+        // Under the triangle there is no region: the description says nothing.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(&image, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(image.crossHair(), QPoint(99, 74));
+        QTest::keyClick(&image, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&image, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(image.crossHair(), QPoint(59, 74));
+        QCOMPARE(image.accessibleDescription(), QString());
+    }
+
+    // Delete or Backspace asks a drop target to be emptied; other controls ignore them.
+    void deleteEmptiesADropTarget() {
+        FxImage slot;
+        FxImage item;
+        item.setDragAutomatic(true);
+        QSignalSpy slotCleared(&slot, &FxImage::clearRequested);
+        QSignalSpy itemCleared(&item, &FxImage::clearRequested);
+        QTest::keyClick(&slot, Qt::Key_Delete);
+        QCOMPARE(slotCleared.size(), 0);
+        slot.setDropTarget(true);
+        QTest::keyClick(&slot, Qt::Key_Delete);
+        QTest::keyClick(&slot, Qt::Key_Backspace);
+        QTest::keyClick(&item, Qt::Key_Delete);
+        QCOMPARE(slotCleared.size(), 2);
+        QCOMPARE(itemCleared.size(), 0);
     }
 
     void dropsComeFromPictureControlsOnly() {

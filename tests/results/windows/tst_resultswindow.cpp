@@ -1,5 +1,6 @@
 #include "mainwindow/windows/fMain.h"
 #include "platform/Twips.h"
+#include "platform/windows/Contrast.h"
 #include "results/windows/FrmResults.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "startup/basGlobals.h"
@@ -233,7 +234,11 @@ private slots:
             (QStringList{w->LblYourScore->text(), w->LblYouNeeded->text(), w->LblStatus->text()}),
             texts);
         QCOMPARE((QList<int>{w->GResult[0]->value(), w->GResult[1]->value()}), bars);
-        QCOMPARE(w->LblStatus->palette().color(QPalette::WindowText), colour);
+        // Green or red, as dark as the grey needs to read it.
+        const QColor shown = w->LblStatus->palette().color(QPalette::WindowText);
+        QCOMPARE(shown.hue(), colour.hue());
+        QVERIFY(platform::contrastRatio(shown, w->palette().color(QPalette::Window)) >=
+                platform::kTextContrast);
         for (const auto &[name, text] :
              QList<QPair<QString, QString>>{{"Label1(0)", "Required Score"},
                                             {"Label1(1)", "Your Results"},

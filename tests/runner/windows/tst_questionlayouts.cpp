@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+
 using platform::FxImage;
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
@@ -108,6 +110,18 @@ class TstQuestionLayouts : public QObject {
         delete poll;
         QVERIFY(seen);
         QCOMPARE(w->CmdExit->text(), QStringLiteral("E&xit"));
+    }
+
+    // Presses Tab in the active window until target has the focus; false when it never does.
+    static bool tabTo(QWidget *window, QWidget *target) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == target;
     }
 
 private slots:
@@ -278,6 +292,85 @@ private slots:
         QCOMPARE(FxImage::takenUp(), nullptr);
     }
 
+    // Items dropped by keys alone give the same answer, and the same slots on the screen, as
+    // the mouse: the same question twice, dragged once and worked by keys the second time.
+    void dragAndDropByKeysAlone() {
+        QVERIFY(openExam(QStringLiteral("networking.rec")));
+        FrmQMultSim *w = start(QStringLiteral("FALSE"), {4, 4});
+        QVERIFY(w);
+        // Rows 0 and 2 right, row 1 wrong, row 3 empty.
+        QVERIFY(drop(w->PicLAns.at(itemFor(w, 0)), w->PicMAns.at(0)));
+        QVERIFY(drop(w->PicLAns.at(wrongItemFor(w, 1)), w->PicMAns.at(1)));
+        QVERIFY(drop(w->PicLAns.at(itemFor(w, 2)), w->PicMAns.at(2)));
+        const SessionQuestion::Five byMouse = w->question(1).PlacedItems;
+        QList<QRect> slotsByMouse;
+        for (const FxImage *slot : std::as_const(w->PicMAns))
+            slotsByMouse << slot->geometry();
+        w->CmdNext->click();
+        const qint16 codeByMouse = w->question(1).UserCode;
+        QCOMPARE(w->position(), 2);
+
+        const auto focused = [] {
+            return qobject_cast<FxImage *>(QApplication::focusWidget());
+        };
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        };
+        // The arrows: up and down within a column, left and right between item and slot.
+        const auto arrowTo = [&](FxImage *target) {
+            for (int i = 0; i < 12 && focused() != target; ++i) {
+                FxImage *at = focused();
+                const bool item = w->PicLAns.contains(at);
+                const qsizetype row = item ? w->PicLAns.indexOf(at) : w->PicMAns.indexOf(at);
+                const qsizetype targetRow = w->PicLAns.contains(target)
+                                                ? w->PicLAns.indexOf(target)
+                                                : w->PicMAns.indexOf(target);
+                if (row != targetRow)
+                    press(row < targetRow ? Qt::Key_Down : Qt::Key_Up);
+                else
+                    press(item ? Qt::Key_Right : Qt::Key_Left);
+            }
+            return focused() == target;
+        };
+        const auto place = [&](int item, int row) {
+            QVERIFY(arrowTo(w->PicLAns.at(item)));
+            press(Qt::Key_Space);
+            QCOMPARE(FxImage::takenUp(), w->PicLAns.at(item));
+            QCOMPARE(w->PicLAns.at(item)->accessibleDescription(), QStringLiteral("Picked up"));
+            // Tab goes from an item to its own slot.
+            press(Qt::Key_Tab);
+            QCOMPARE(focused(), w->PicMAns.at(item));
+            QVERIFY(arrowTo(w->PicMAns.at(row)));
+            press(Qt::Key_Return);
+            QCOMPARE(FxImage::takenUp(), nullptr);
+            QCOMPARE(w->PicMAns.at(row)->accessibleDescription(),
+                     w->PicLAns.at(item)->accessibleName());
+        };
+
+        QVERIFY(tabTo(w, w->PicLAns.at(0)));
+        // Items and targets are called by the text their pictures carry, slots by their row.
+        QCOMPARE(w->PicLAns.at(itemFor(w, 0))->accessibleName(), QStringLiteral("HTTP"));
+        QCOMPARE(w->PicRAns.at(0)->accessibleName(), QStringLiteral("Application layer (7)"));
+        QCOMPARE(w->PicMAns.at(3)->accessibleName(), QStringLiteral("Slot 4"));
+        QCOMPARE(w->PicMAns.at(3)->accessibleDescription(), QStringLiteral("Empty"));
+        place(itemFor(w, 3), 3);
+        place(itemFor(w, 0), 0);
+        place(wrongItemFor(w, 1), 1);
+        place(itemFor(w, 2), 2);
+        // Delete empties the slot it is pressed on, Backspace too; nothing else changes.
+        QVERIFY(arrowTo(w->PicMAns.at(3)));
+        press(Qt::Key_Delete);
+        press(Qt::Key_Backspace);
+        QCOMPARE(w->PicMAns.at(3)->accessibleDescription(), QStringLiteral("Empty"));
+        QVERIFY(showsFile(w->PicMAns.at(3), QStringLiteral("MiddleImageG.png")));
+
+        QCOMPARE(w->question(2).PlacedItems, byMouse);
+        for (qsizetype r = 0; r < w->PicMAns.size(); ++r)
+            QCOMPARE(w->PicMAns.at(r)->geometry(), slotsByMouse.at(r));
+        w->CmdNext->click();
+        QCOMPARE(w->question(2).UserCode, codeByMouse);
+    }
+
     void keyAPlacesEveryItemUnderTheCheatRules_data() {
         QTest::addColumn<QString>("sim");
         QTest::addColumn<bool>("placed");
@@ -360,24 +453,61 @@ private slots:
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
     }
 
-    void hotSpotFromTheKeyboard() {
-        QVERIFY(openExam(QStringLiteral("networking.rec")));
-        FrmQMultSim *w = start(QStringLiteral("FALSE"), {29});
+    // The keyboard's way gives the same answer as the mouse: the same question twice, clicked
+    // once and answered by keys alone the second time.
+    void hotSpotByKeysAlone_data() {
+        QTest::addColumn<QString>("exam");
+        QTest::addColumn<int>("qid");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("region");
+        QTest::newRow("network diagram, the switch")
+            << "networking.rec" << 27 << QPoint(480, 78) << "SWITCH";
+        QTest::newRow("network diagram, the firewall")
+            << "networking.rec" << 27 << QPoint(200, 60) << "FIREWALL";
+        QTest::newRow("ls line, group permissions")
+            << "linux.rec" << 10 << QPoint(80, 60) << "GROUPPERMS";
+    }
+    void hotSpotByKeysAlone() {
+        QFETCH(QString, exam);
+        QFETCH(int, qid);
+        QFETCH(QPoint, at);
+        QFETCH(QString, region);
+        QVERIFY(openExam(exam));
+        FrmQMultSim *w = start(QStringLiteral("FALSE"), {qid, qid});
         QVERIFY(w);
-        QVERIFY(w->PicHotSpot->focusPolicy() & Qt::TabFocus);
-        // The arrows step through the regions in the order of the region file.
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Right);
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("INTERNET"));
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Down);
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("FIREWALL"));
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Left);
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Up);
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("LAPTOP"));
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Right);
-        QTest::keyClick(w->PicHotSpot, Qt::Key_Right);
-        QCOMPARE(w->question(1).HotSpotChosen, QStringLiteral("FIREWALL"));
+        QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, at);
+        QCOMPARE(w->question(1).HotSpotChosen, region);
         w->CmdNext->click();
-        QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
+        const qint16 byMouse = w->question(1).UserCode;
+
+        // Tab reaches the picture; its cross-hair starts in the middle of the picture.
+        QVERIFY(tabTo(w, w->PicHotSpot));
+        QVERIFY(w->PicHotSpot->crossHairShown());
+        QPoint cross = w->PicHotSpot->crossHair();
+        const auto step = [w](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(w->PicHotSpot, key, modifiers);
+        };
+        for (const bool horizontal : {true, false}) {
+            int distance = horizontal ? at.x() - cross.x() : at.y() - cross.y();
+            const Qt::Key key = horizontal ? (distance < 0 ? Qt::Key_Left : Qt::Key_Right)
+                                           : (distance < 0 ? Qt::Key_Up : Qt::Key_Down);
+            distance = std::abs(distance);
+            for (; distance >= FxImage::kCrossHairLargeStep;
+                 distance -= FxImage::kCrossHairLargeStep)
+                step(key, Qt::ShiftModifier);
+            for (; distance >= FxImage::kCrossHairStep; distance -= FxImage::kCrossHairStep)
+                step(key, Qt::NoModifier);
+        }
+        cross = w->PicHotSpot->crossHair();
+        QVERIFY((cross - at).manhattanLength() < 2 * FxImage::kCrossHairStep);
+        // Moving chooses nothing; the region the cross-hair stands in is its description.
+        QVERIFY(w->question(2).HotSpotChosen.isEmpty());
+        QCOMPARE(w->PicHotSpot->accessibleDescription(), region);
+        QTest::keyClick(w->PicHotSpot, Qt::Key_Return);
+        QCOMPARE(w->lblHotSpot->text(), region);
+        QCOMPARE(w->question(2).HotSpotChosen, region);
+        w->CmdNext->click();
+        QCOMPARE(w->question(2).UserCode, byMouse);
     }
 
     void flashCardsRevealEachType() {

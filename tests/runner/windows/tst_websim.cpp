@@ -189,6 +189,8 @@ setInterval(function () {
         QCOMPARE(w->question(2).QTypeID, QType::WebSimulation);
         QVERIFY(w->wbMain);
         QCOMPARE(w->wbMain->objectName(), QStringLiteral("wbMain"));
+        // A screen reader hears what it is, not its control name.
+        QCOMPARE(w->wbMain->accessibleName(), QStringLiteral("Web simulation"));
         QVERIFY(shown(w->wbMain));
         QVERIFY(!shown(w->picWindow) && !shown(w->picBack) && !shown(w->OpAnsw[0]) &&
                 !shown(w->lbl.value(0)) && !shown(w->VScroll1));
