@@ -348,17 +348,18 @@ def networking():
         d.rectangle((0, 0, 149, 109), outline=GREY)
         save(img, "topo_" + name + ".png")
 
-    # Hot-spot diagram of a small company network.
+    # Hot-spot diagram of a small company network. Regions are named by their labels in the
+    # picture (a blank written as "-"), never by what they are: the name shows on a click.
     img, d = new(540, 320)
     regions = []
     cloud(d, 70, 70, 110, 60)
     ctext(d, (20, 55, 120, 85), "Internet", font(14, True), BLUE)
-    regions.append("rect INTERNET 12 25 118 90")
+    regions.append("rect Internet 12 25 118 90")
     rbox(d, (180, 45, 280, 95), LIGHTRED, RED, "", radius=4)
     for yy in (58, 70, 82):
         d.line((186, yy, 274, yy), fill=RED, width=1)
     ctext(d, (180, 96, 280, 112), "device A", font(11), DARK)
-    regions.append("rect FIREWALL 180 45 100 67")
+    regions.append("rect device-A 180 45 100 67")
     d.line((130, 70, 180, 70), fill=DARK, width=3)
     # DMZ with a web server.
     d.rectangle((165, 170, 295, 300), outline=ORANGE, width=2)
@@ -368,31 +369,31 @@ def networking():
         d.line((212, yy, 248, yy), fill=DARK)
     ctext(d, (170, 270, 250, 286), "server B1", font(11), DARK)
     d.line((230, 112, 230, 200), fill=DARK, width=3)
-    regions.append("rect DMZ 165 170 131 131")
+    regions.append("rect segment-B 165 170 131 131")
     # Router.
     d.ellipse((330, 45, 400, 95), fill=LIGHTORANGE, outline=ORANGE, width=2)
     arrow(d, (345, 62), (385, 62), DARK, 2, 7)
     arrow(d, (385, 78), (345, 78), DARK, 2, 7)
     ctext(d, (320, 96, 410, 112), "device C", font(11), DARK)
-    regions.append("rect ROUTER 320 45 90 67")
+    regions.append("rect device-C 320 45 90 67")
     d.line((280, 70, 330, 70), fill=DARK, width=3)
     # Switch.
     rbox(d, (430, 55, 530, 85), LIGHTBLUE, BLUE, "", radius=3)
     for xx in range(440, 526, 12):
         d.rectangle((xx, 66, xx + 7, 74), fill=BLUE)
     ctext(d, (430, 86, 530, 102), "device D", font(11), DARK)
-    regions.append("rect SWITCH 430 55 100 47")
+    regions.append("rect device-D 430 55 100 47")
     d.line((400, 70, 430, 70), fill=DARK, width=3)
     # Hosts behind the switch.
     d.line((450, 102, 340, 170), fill=DARK, width=2)
     pc(d, 318, 170, "PC 1")
-    regions.append("rect PC 308 170 64 50")
+    regions.append("rect PC-1 308 170 64 50")
     d.line((470, 102, 420, 170), fill=DARK, width=2)
     d.rectangle((400, 170, 440, 225), fill=LIGHTGREEN, outline=DARK, width=2)
     for yy in (180, 192, 204):
         d.line((406, yy, 434, yy), fill=DARK)
     ctext(d, (390, 226, 450, 242), "server E", font(11), DARK)
-    regions.append("rect FILESERVER 390 170 60 72")
+    regions.append("rect server-E 390 170 60 72")
     d.line((500, 102, 490, 185), fill=DARK, width=2)
     d.rectangle((472, 185, 508, 205), fill=LIGHTPURPLE, outline=DARK, width=2)
     for r in (10, 18, 26):
@@ -401,8 +402,8 @@ def networking():
     d.rectangle((478, 255, 510, 272), fill=LIGHTBLUE, outline=DARK)
     d.polygon([(472, 272), (516, 272), (520, 279), (468, 279)], fill=DARK)
     ctext(d, (460, 282, 530, 298), "laptop", font(10), DARK)
-    regions.append("rect ACCESSPOINT 460 150 70 75")
-    regions.append("rect LAPTOP 462 250 70 50")
+    regions.append("rect device-F 460 150 70 75")
+    regions.append("rect laptop 462 250 70 50")
     save(img, "netdiagram.png")
     rgn("netdiagram.rgn", regions, "Regions of netdiagram.png (hot-spot questions of the networking exam)")
 
@@ -410,10 +411,12 @@ def networking():
 # ---------------------------------------------------------------- Linux
 def linux():
     # ls -l line with clickable fields.
-    fields = [("FILETYPE", "d"), ("OWNERPERMS", "rwx"), ("GROUPPERMS", "r-x"), ("OTHERPERMS", "---"),
-              (None, " "), ("LINKCOUNT", "2"), (None, " "), ("OWNER", "alice"), (None, " "),
-              ("GROUP", "devops"), (None, " "), ("SIZE", "4096"), (None, " "),
-              ("NAME", "deploy")]
+    # Each field's region is named by the text it shows, so that the name shown under the
+    # picture on a click tells nothing the picture does not.
+    fields = [("d", "d"), ("rwx", "rwx"), ("r-x", "r-x"), ("---", "---"),
+              (None, " "), ("2", "2"), (None, " "), ("alice", "alice"), (None, " "),
+              ("devops", "devops"), (None, " "), ("4096", "4096"), (None, " "),
+              ("deploy", "deploy")]
     f = font(22, mono=True)
     cw = f.getlength("M")
     total = sum(len(t) for _, t in fields)

@@ -85,9 +85,21 @@ bool LaunchSimulator() {
     try {
         const QString commandLine =
             NativeCommandLine(winIniValue(QStringLiteral("SIMR"), QStringLiteral("SIMRExe")));
-        if (commandLine.isEmpty())
-            throw platform::VbError(5, QStringLiteral("Invalid procedure call or argument"));
-        startProgram(commandLine, QString());
+        // The user is told which program is missing, or that none is named at all.
+        if (commandLine.isEmpty()) {
+            const QString winIni =
+                WinIniPath().isEmpty() ? QStringLiteral("WIN.INI") : WinIniPath();
+            throw platform::VbError(53, QStringLiteral("No simulator is installed: ") + winIni +
+                                            QStringLiteral(" names no program in section SIMR, "
+                                                           "key SIMRExe."));
+        }
+        QString error;
+        if (platform::shell().startProgram(commandLine, &error) == 0) {
+            const QString program = QProcess::splitCommand(commandLine).value(0);
+            throw platform::VbError(53,
+                                    (error.isEmpty() ? QStringLiteral("File not found") : error) +
+                                        QStringLiteral(": ") + program);
+        }
         return true;
     } catch (const std::exception &e) {
         platform::msgBox(QStringLiteral("Error launching Simulator.") + basGlobals::BlankLine +

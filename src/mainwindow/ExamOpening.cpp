@@ -19,14 +19,24 @@ bool ReadExamInfoFile(const QString &path, ExamInfoRecord *info, DbError *error)
             *error = DbError{DbErrorNumber::NoCurrentRow, QStringLiteral("No current record.")};
         return false;
     }
-    const QString name = DbText(row.value(QStringLiteral("Name")));
+    // The columns every exam has: a table without them is not an exam's, and says so.
+    DbError missing;
+    const QString name = DbText(row.value(QStringLiteral("Name"), &missing));
+    const qint16 passingScore = DbInt(row.value(QStringLiteral("PassingScore"), &missing));
+    const qint16 questions = DbInt(row.value(QStringLiteral("HEIOU"), &missing));
+    const qint16 minutes = DbInt(row.value(QStringLiteral("EMITTSEST"), &missing));
+    if (missing.isSet()) {
+        if (error)
+            *error = missing;
+        return false;
+    }
     info->ExamInfoDbPath = path;
     info->ExamInfoName = row.hasColumn(QStringLiteral("SubjectName"))
                              ? DbText(row.value(QStringLiteral("SubjectName")))
                              : name;
-    info->ExamInfoPassingScore = DbInt(row.value(QStringLiteral("PassingScore")));
-    info->ExamInfoExamQuestions = DbInt(row.value(QStringLiteral("HEIOU")));
-    info->ExamInfoExamMinutes = DbInt(row.value(QStringLiteral("EMITTSEST")));
+    info->ExamInfoPassingScore = passingScore;
+    info->ExamInfoExamQuestions = questions;
+    info->ExamInfoExamMinutes = minutes;
     info->ExamInfoAuthor = row.hasColumn(QStringLiteral("Author"))
                                ? DbText(row.value(QStringLiteral("Author")))
                                : QString();

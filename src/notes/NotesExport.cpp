@@ -28,6 +28,9 @@ QString tempFolder() {
     QString folder = env.variable(QStringLiteral("TEMP"));
     if (folder.isEmpty())
         folder = env.variable(QStringLiteral("TMP"));
+    // Desktops here set neither of the two: the system's own temporary folder comes next.
+    if (folder.isEmpty())
+        folder = env.systemTempFolder();
     if (folder.isEmpty())
         folder = env.windowsFolder();
     if (folder.isEmpty())
@@ -185,13 +188,18 @@ bool ExportNotes(ExamDatabase &db, NotesActionView &view) {
     const QString editor = ExportEditor();
     QString startError;
     bool started = false;
-    if (IsStandInEditor(editor)) {
+    if (!IsStandInEditor(editor)) {
+        started = platform::shell().startProgram(EditorCommandLine(editor, path), &startError) != 0;
+        if (!started)
+            LogDebug(QStringLiteral("ExportNotes: ") + editor + QStringLiteral(": ") + startError);
+    }
+    // An editor that cannot be started, or a Windows editor that does not exist here: the
+    // desktop's program for text files opens the file.
+    if (!started) {
         const int code = platform::shell().openTarget(path, QString());
         started = code > 32;
-        if (!started)
+        if (!started && startError.isEmpty())
             startError = ShellErrorText(code);
-    } else {
-        started = platform::shell().startProgram(EditorCommandLine(editor, path), &startError) != 0;
     }
     if (!started) {
         platform::msgBox(QStringLiteral("Error launching \"") + editor + QStringLiteral("\" . ") +

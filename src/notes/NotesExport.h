@@ -11,9 +11,10 @@ class NotesActionView;
 // title and the comments address, then one record per question with a note (question,
 // answers, explanation, note). Lines end in CR LF; the file is UTF-8.
 
-// The designed name of the export file: the temporary folder ("TEMP", else "TMP", else the
-// Windows folder, else the root folder) + the first 8 characters of the millisecond tick count
-// (as a signed 32-bit number) + ".TMP". Logs "TmpDir is --->" + folder + "<---".
+// The name of the export file: the temporary folder ("TEMP", else "TMP", else the system's
+// temporary folder, else the Windows folder, else the root folder) + the first 8 characters of
+// the millisecond tick count (as a signed 32-bit number) + ".TMP". Logs "TmpDir is --->" +
+// folder + "<---".
 QString GetOutFile();
 
 // One tblQuestions row as stored: Question and the answers scrambled, the rest plain.
@@ -34,7 +35,8 @@ QString NotesExportRecord(const NotesExportRow &row);
 // the name is taken the next number is tried. *path gets the name used.
 bool CreateExportFile(QFile &file, QString *path, QString *error);
 
-// ExportNotes: writes the file, then starts the editor with it (ExportEditor). Messages go
-// through platform::msgBox. True when the file was written and handed to the editor (whether
-// or not the editor started); false for an exam without rows or an error.
+// ExportNotes: writes the file, then starts the editor with it (ExportEditor); when the editor
+// cannot be started, the desktop's program for text files opens it. Messages go through
+// platform::msgBox. True when the file was written and handed on (whether or not anything
+// opened it); false for an exam without rows or an error.
 bool ExportNotes(ExamDatabase &db, NotesActionView &view);

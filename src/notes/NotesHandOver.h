@@ -7,8 +7,8 @@
 // ("Note", "QID").
 //
 // A note is free text and may hold "{", "}" or a whole "{QID=...}" item, which a parameter
-// string would cut short or read as a key of its own. The note's value therefore travels with
-// "%", "{" and "}" written as "%25", "%7B" and "%7D"; a note without them reads as typed.
+// string would cut short or read as a key of its own. The note's value therefore travels coded
+// (CodedParamValue); a note without "%", "{" or "}" reads as typed.
 
 struct NotesHandOver {
     QString qid;  // the question ID as text
@@ -22,7 +22,3 @@ NotesHandOver ReadNotesRequest(const QString &dialogMessage);
 // Sets "Note" and then "QID" in notesReply.
 void PutNotesReply(QString &notesReply, const QString &qid, const QString &storedNote);
 NotesHandOver ReadNotesReply(const QString &notesReply);
-
-// The value form of a note inside a parameter string, and back.
-QString NoteParamValue(const QString &note);
-QString NoteFromParamValue(const QString &value);

@@ -15,11 +15,24 @@ struct FileOpenRequest {
     QString fileName;
 };
 
+// A file-save request: where and under which name to offer saving, the classic filter, and
+// the extension a name typed without one gets ("csv").
+struct FileSaveRequest {
+    QString title;
+    QString filter;
+    QString initialDir;
+    QString fileName;
+    QString defaultSuffix;
+};
+
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> getOpenFileName(const FileOpenRequest &request) = 0;
+    // The file to write, or nothing when the user cancelled. Choosing an existing file has
+    // been confirmed by the user.
+    virtual std::optional<QString> getSaveFileName(const FileSaveRequest &request) = 0;
 };
 
 struct FontChoice {

@@ -40,6 +40,10 @@ bool Environment::canWrite(const QString &folder) {
     return info.isDir() && info.isWritable();
 }
 
+QString Environment::systemTempFolder() {
+    return QDir::tempPath();
+}
+
 QString SystemEnvironment::variable(const QString &name) {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }

@@ -16,6 +16,8 @@ public:
     virtual QString variable(const QString &name) = 0;
     // Where the classic "WIN.INI" is looked for.
     virtual QString windowsFolder() = 0;
+    // The temporary folder the system gives (TMPDIR, else its default); empty when none.
+    virtual QString systemTempFolder();
 
     // The facts the program folder is chosen by.
     // The folder of the executable.

@@ -20,6 +20,9 @@ public:
     std::optional<QString> getOpenFileName(const FileOpenRequest &) override {
         return std::nullopt;
     }
+    std::optional<QString> getSaveFileName(const FileSaveRequest &) override {
+        return std::nullopt;
+    }
 };
 
 class HeadlessFontDialog final : public FontDialogService {

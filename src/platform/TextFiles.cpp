@@ -23,13 +23,21 @@ std::optional<QString> readFirstLine(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray all = file.readAll();
-    // A line ends at CR LF or LF. A lone CR, which only a line-input of old would stop at,
-    // stays in the line: the settings reader turns what it finds there into blanks.
+    // A line ends at CR LF or LF; a lone CR stays in the line.
     qsizetype end = all.indexOf('\n');
     QByteArray line = end < 0 ? all : all.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
     return decodeText(line);
+}
+
+std::optional<QString> readFirstCrLine(const QString &path) {
+    QFile file(resolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray all = file.readAll();
+    const qsizetype end = all.indexOf('\r');
+    return decodeText(end < 0 ? all : all.left(end));
 }
 
 } // namespace platform

@@ -13,4 +13,8 @@ QString decodeText(const QByteArray &bytes);
 // The first line of a text file (without its line break), or nothing when it cannot be read.
 std::optional<QString> readFirstLine(const QString &path);
 
+// The first line as the classic line input of a settings file reads it: up to CR LF or a lone
+// CR. A lone line feed stays in the line.
+std::optional<QString> readFirstCrLine(const QString &path);
+
 } // namespace platform

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Positions in the window designs are in twips: 15 twips to a pixel at 96 dpi. Qt's
+// Window positions and sizes are given in twips: 15 twips to a pixel at 96 dpi. Qt's
 // high-DPI scaling takes it from there.
 constexpr int kTwipsPerPixel = 15;
 

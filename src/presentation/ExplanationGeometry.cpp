@@ -20,11 +20,11 @@ int WidenToContent(int windowWidth, int widestElement) {
 
 ExplanationStack StackExplanation(const QList<int> &heights) {
     ExplanationStack stack;
-    int y = ExplanationDesign::Margin;
+    int y = ExplanationLayout::Margin;
     for (int height : heights) {
         stack.tops.append(y);
         stack.contentBottom = y + height;
-        y += height + ExplanationDesign::Margin;
+        y += height + ExplanationLayout::Margin;
     }
     stack.surfaceHeight = stack.contentBottom + 250;
     return stack;
@@ -60,7 +60,7 @@ ExplanationArrangement ArrangeExplanation(int width, int height) {
         a.surfaceWidth = width - 300;
         a.labelWidth = width - 1000;
         // Right-aligned under the scroll bar.
-        a.closeLeft = a.scrollLeft + ExplanationDesign::ScrollWidth - ExplanationDesign::CloseWidth;
+        a.closeLeft = a.scrollLeft + ExplanationLayout::ScrollWidth - ExplanationLayout::CloseWidth;
     }
     return a;
 }

@@ -8,7 +8,7 @@
 // The explanation window's arithmetic, in twips. Window sizes are the window's inside (what
 // its controls are placed in); frameHeight is what the title bar and borders add.
 
-namespace ExplanationDesign {
+namespace ExplanationLayout {
 constexpr int Width = 8565;
 constexpr int Height = 3765;
 constexpr int Margin = 120; // left edge of every element, first top, gap between elements
@@ -24,7 +24,7 @@ constexpr int ScrollHeight = 3015;
 constexpr int CloseWidth = 1215;
 constexpr int CloseHeight = 375;
 constexpr int LabelWidth = Width - 1000;
-} // namespace ExplanationDesign
+} // namespace ExplanationLayout
 
 // The picture pass: starting from startWidth, a picture wider than the width so far less 1000
 // sets the width; 300 is added at the end.

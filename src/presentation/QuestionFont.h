@@ -12,7 +12,7 @@ struct QuestionFont {
     bool italic = false;
 };
 
-// Nothing when "FontName" is empty (the designed fonts stay) or the size is not a positive
+// Nothing when "FontName" is empty (the windows' own fonts stay) or the size is not a positive
 // number. The size is the whole-number part of "FontSize"; a flag is on for "True" (any case)
 // or a non-zero whole number.
 std::optional<QuestionFont> QuestionFontFromSettings(const QString &settingsText);

@@ -73,12 +73,35 @@ QString FixUpKeyword(const QString &expression) {
     return result;
 }
 
+QString ReplaceAnswerMark(const QString &expression, const QString &typed) {
+    LogDebug(QStringLiteral("Entering ReplaceAnswerMark"));
+    // Between literals the answer becomes a literal of its own; inside one it joins that
+    // literal. Either way its quotes are doubled, so nothing typed can end a literal and change
+    // what the expression tests. A quote toggles the state: a doubled quote inside a literal
+    // leaves it and enters it again with nothing in between.
+    QString doubled = typed;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString literal = QLatin1Char('"') + doubled + QLatin1Char('"');
+    QString result;
+    bool inLiteral = false;
+    for (qsizetype i = 0; i < expression.size();) {
+        if (expression.at(i) == QLatin1Char('"')) {
+            inLiteral = !inLiteral;
+            result += expression.at(i++);
+        } else if (QStringView(expression).mid(i).startsWith(kAnswerMark)) {
+            result += inLiteral ? doubled : literal;
+            i += kAnswerMark.size();
+        } else {
+            result += expression.at(i++);
+        }
+    }
+    LogDebug(QStringLiteral("Exiting ReplaceAnswerMark - returning->") + result);
+    return result;
+}
+
 QString FIBEssayExpression(const QString &pattern, const QString &answer) {
     const QString typed = withoutLineBreaks(vb::upper(answer));
-    const QString expression = FixUpKeyword(vb::upper(pattern.mid(1)));
-    // The answer becomes one text literal with its quotes doubled, so that nothing typed can
-    // end the literal and change what the expression tests.
-    return ReplaceStr(expression, kAnswerMark, ScriptStringLiteral(typed));
+    return ReplaceAnswerMark(FixUpKeyword(vb::upper(pattern.mid(1))), typed);
 }
 
 bool FIBEssayMatches(const QString &pattern, const QString &answer, QString *errorText) {

@@ -165,7 +165,8 @@ QList<ResultGraphRow> ResultGraphRows(const QString &handOver) {
     const qint16 count = std::max<qint16>(0, GetParamInt(handOver, QStringLiteral("CatCount")));
     for (int n = 1; n <= count; ++n) {
         const QString number = QString::number(n);
-        rows.append({SubcatDisplayName(GetParam(handOver, QStringLiteral("GC") + number)),
+        rows.append({SubcatDisplayName(
+                         DecodedParamValue(GetParam(handOver, QStringLiteral("GC") + number))),
                      GetParamInt(handOver, QStringLiteral("GR") + number),
                      GetParamInt(handOver, QStringLiteral("GW") + number)});
     }

@@ -165,7 +165,8 @@ QString ResultTally::BuildSimTestResults() const {
     for (qsizetype i = 0; i < m_subcategories.size(); ++i) {
         const ResultSubcategory &row = m_subcategories.at(i);
         const QString n = QString::number(i + 1);
-        SetParam(text, QStringLiteral("GC") + n, row.Name);
+        // A name may hold braces; coded, it arrives whole.
+        SetParam(text, QStringLiteral("GC") + n, CodedParamValue(row.Name));
         SetParam(text, QStringLiteral("GR") + n, QString::number(row.Right));
         SetParam(text, QStringLiteral("GW") + n, QString::number(row.Wrong));
         LogDebug(row.Name + QStringLiteral("\r\n  Right - ") + QString::number(row.Right));

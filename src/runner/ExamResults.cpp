@@ -26,13 +26,35 @@ bool HasAnswer(const SessionQuestion &question) {
     return question.UserCode != 0;
 }
 
+bool IsIncomplete(const SessionQuestion &question) {
+    if (!HasAnswer(question))
+        return true;
+    // Next evaluates a question even when nothing was given; what the user left empty still
+    // counts as not answered.
+    switch (question.QTypeID) {
+    case QType::FillInBlank:
+    case QType::Essay:
+        return question.Answers[1].trimmed().isEmpty();
+    case QType::DragAndDrop:
+        for (std::size_t i = 0; i < question.PairItems.size(); ++i) {
+            if (!question.PairItems[i].isEmpty() && question.PlacedItems[i].isEmpty())
+                return true;
+        }
+        return false;
+    case QType::HotSpot:
+        return question.HotSpotChosen.trimmed().isEmpty();
+    default:
+        return false;
+    }
+}
+
 int QuestionMapStatus(const SessionQuestion &question) {
     int status = 0;
     if (question.Marked)
         status |= MapStatus::Marked;
     if (CountsRight(question))
         status |= MapStatus::Right;
-    if (!HasAnswer(question))
+    if (IsIncomplete(question))
         status |= MapStatus::Incomplete;
     return status;
 }

@@ -15,6 +15,10 @@ bool CountsRight(const SessionQuestion &question);
 // Answered: a code other than 0; for drag and drop and hot spot, evaluated at least once.
 bool HasAnswer(const SessionQuestion &question);
 
+// Incomplete on the review map: no answer, or, once evaluated, an empty typed text, a drag-and-
+// drop slot left empty or a hot-spot picture never clicked.
+bool IsIncomplete(const SessionQuestion &question);
+
 // The status bits of a question on the review map.
 namespace MapStatus {
 constexpr int Marked = 1;

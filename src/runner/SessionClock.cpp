@@ -13,7 +13,9 @@ QString twoDigits(qint64 value) {
 } // namespace
 
 void SessionClock::start(SessionType type, qint32 seconds) {
-    m_countsUp = type == SessionType::Study || type == SessionType::Flash;
+    // An exam without minutes has no time limit: its clock counts the time taken instead of
+    // ending the exam at once.
+    m_countsUp = type == SessionType::Study || type == SessionType::Flash || seconds <= 0;
     m_base = seconds;
     m_running = false;
     resume();

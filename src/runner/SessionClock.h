@@ -5,7 +5,8 @@
 #include <QString>
 
 // The session clock of the question window. Study sessions and flash cards count up from the
-// start value, the other modes count down to zero. The value follows the platform clock's
+// start value, the other modes count down to zero; an exam started with no time (0 minutes, or
+// none set) counts up too, as an exam without a time limit. The value follows the platform clock's
 // tick count, so a timer that fires late or a busy window never makes the clock drift.
 class SessionClock {
 public:

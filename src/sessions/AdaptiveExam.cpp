@@ -105,6 +105,16 @@ AdaptiveStart AdaptiveExam::Start(const QString &extended, ExamDatabase &db,
     return AdaptiveStart::Ok;
 }
 
+void AdaptiveExam::Resume(const AdaptiveSettings &settings,
+                          const QList<AdaptiveSubcategory> &subcategories,
+                          const QList<qint32> &asked, int questionNumber, int score) {
+    m_settings = settings;
+    m_subcategories = subcategories;
+    m_asked = asked;
+    m_questionNumber = questionNumber;
+    m_score = score;
+}
+
 // Settings that would make the exam index past its tables are refused before it starts.
 bool AdaptiveExam::checkSettings(QString *reason) const {
     const AdaptiveSettings &s = m_settings;

@@ -34,6 +34,7 @@ struct AdaptiveSubcategory {
     qint16 groupId = 0;
     int levelIndex = 0; // 1 (lowest) ... number of levels
     QList<AdaptivePoolEntry> pool;
+    bool operator==(const AdaptiveSubcategory &) const = default;
 };
 
 // The "ADPT..." keys of the extended information, each read as a whole number (-1 when
@@ -47,6 +48,7 @@ struct AdaptiveSettings {
     qint16 passingScore = -1;     // ADPTPASS
     qint16 levelCount = -1;       // ADPTPDCNT
     QList<AdaptiveLevel> levels;  // ADPTPT1/ADPTDF1 ...
+    bool operator==(const AdaptiveSettings &) const = default;
 };
 
 // Reads the settings in the order of their keys and writes the lines that describe them into
@@ -81,6 +83,11 @@ public:
     // been logged.
     AdaptiveStart Start(const QString &extended, ExamDatabase &db,
                         const std::function<void(int)> &progress, QString *reason);
+
+    // Goes on with an exam left earlier: its settings, each subcategory's level and pool, the
+    // QIDs asked as questions 1, 2, ..., the current question number and the points so far.
+    void Resume(const AdaptiveSettings &settings, const QList<AdaptiveSubcategory> &subcategories,
+                const QList<qint32> &asked, int questionNumber, int score);
 
     // One pool per subcategory: its questions other than web simulations, fewest TimesRight
     // first, at most kPoolSize.
@@ -123,6 +130,7 @@ public:
     AdaptiveSubcategory &subcategory(int ordinal);
     // Asked QIDs 1 ... q in order.
     const QList<qint32> &askedQids() const { return m_asked; }
+    const QList<AdaptiveSubcategory> &subcategories() const { return m_subcategories; }
 
 private:
     bool checkSettings(QString *reason) const;

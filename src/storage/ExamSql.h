@@ -10,7 +10,7 @@
 // the excluded question type (kWebSimulationType). The builders check each value before it
 // is spliced: a value that is not what it claims to be never reaches the database; the
 // builder then returns an empty text and sets *error to the reason. Spliced values keep their
-// own spelling (blanks included), so the statement sent is exactly the designed text.
+// own spelling (blanks included), so the statement sent is exactly the fixed text.
 //
 // The constants keep their original dialect; ExamDatabase passes every statement through
 // ToSqliteDialect just before it runs.

@@ -66,3 +66,40 @@ void SetParam(QString &text, const QString &key, const QString &value) {
     const QString rest = close < 0 ? QString() : text.mid(close + 1);
     text = text.left(at) + item + rest;
 }
+
+QString CodedParamValue(const QString &text) {
+    QString value;
+    value.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'%')
+            value += QStringLiteral("%25");
+        else if (c == u'{')
+            value += QStringLiteral("%7B");
+        else if (c == u'}')
+            value += QStringLiteral("%7D");
+        else
+            value += c;
+    }
+    return value;
+}
+
+QString DecodedParamValue(const QString &value) {
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QStringView code = QStringView(value).mid(i, 3);
+        if (code.compare(QStringLiteral("%25"), Qt::CaseInsensitive) == 0) {
+            text += u'%';
+            i += 2;
+        } else if (code.compare(QStringLiteral("%7B"), Qt::CaseInsensitive) == 0) {
+            text += u'{';
+            i += 2;
+        } else if (code.compare(QStringLiteral("%7D"), Qt::CaseInsensitive) == 0) {
+            text += u'}';
+            i += 2;
+        } else {
+            text += value.at(i);
+        }
+    }
+    return text;
+}

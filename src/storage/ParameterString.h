@@ -19,3 +19,9 @@ qint32 GetParamLong(const QString &text, const QString &key, QString *error = nu
 // Replaces the value of the first item of key (keeping its place), or appends the item.
 // Without a "}" after the key's item, everything after it is dropped.
 void SetParam(QString &text, const QString &key, const QString &value);
+
+// A free text as the value of an item, and back: "%", "{" and "}" travel as "%25", "%7B" and
+// "%7D", so that no text can cut its item short or pose as an item of its own. A text
+// without them reads as written.
+QString CodedParamValue(const QString &text);
+QString DecodedParamValue(const QString &value);

@@ -127,7 +127,8 @@ QString SettingsFilePath() {
 
 LoadedSettings LoadSettings() {
     LoadedSettings loaded;
-    const std::optional<QString> line = platform::readFirstLine(SettingsFilePath());
+    // A line feed inside the line is kept: unscrambling turns it into five blanks.
+    const std::optional<QString> line = platform::readFirstCrLine(SettingsFilePath());
     basGlobals::SettingsText = UnscrambleText(line.value_or(QString()));
 
     loaded.commentsAddress =

@@ -107,11 +107,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no simulator entry")
             << QStringLiteral("[LVT]\nSCDir=x\n") << false
-            << QStringLiteral(
-                   "Error launching Simulator.\r\n\r\nInvalid procedure call or argument");
+            << QStringLiteral("Error launching Simulator.\r\n\r\nNo simulator is installed: "
+                              "<P>/windows/WIN.INI names no program in section SIMR, key SIMRExe.");
         QTest::newRow("program cannot start")
-            << QStringLiteral("[SIMR]\nSIMRExe=simr.exe\n") << true
-            << QStringLiteral("Error launching Simulator.\r\n\r\nFile not found");
+            << QStringLiteral("[SIMR]\nSIMRExe=simr.exe -x\n") << true
+            << QStringLiteral("Error launching Simulator.\r\n\r\nFile not found: simr.exe");
     }
     void launchSimulatorFails() {
         QFETCH(QString, ini);
@@ -121,7 +121,7 @@ private slots:
         if (startFails)
             h->shell->startResults = {0};
         QVERIFY(!LaunchSimulator());
-        QCOMPARE(h->messages->texts(), QStringList{message});
+        QCOMPARE(h->messages->texts(), QStringList{expand(message)});
         QCOMPARE(h->messages->shown.first().icon, MsgIcon::Exclamation);
     }
 

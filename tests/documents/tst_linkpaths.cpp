@@ -255,8 +255,8 @@ private slots:
     void fixupFileSlash_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("design example") << "file:///C:/docs/a.pdf"
-                                        << "C:\\docs\\a.pdf";
+        QTest::newRow("drive letter in a file URL") << "file:///C:/docs/a.pdf"
+                                                    << "C:\\docs\\a.pdf";
         QTest::newRow("upper case") << "FILE:///c:/docs/a.pdf"
                                     << "c:\\docs\\a.pdf";
         QTest::newRow("blank before colon") << "file :///C:/docs/a.pdf"

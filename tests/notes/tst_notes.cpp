@@ -69,6 +69,33 @@ ExamFixture notesExam() {
     return exam;
 }
 
+// Saves environment variables and puts them back as they were, set or unset.
+class EnvironmentVariables {
+public:
+    explicit EnvironmentVariables(const QList<const char *> &names) {
+        for (const char *name : names)
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~EnvironmentVariables() {
+        for (const Saved &s : m_saved) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+    EnvironmentVariables(const EnvironmentVariables &) = delete;
+    EnvironmentVariables &operator=(const EnvironmentVariables &) = delete;
+
+private:
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
+
 QString readAll(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -133,7 +160,7 @@ private slots:
         QCOMPARE(back.note, note);
     }
 
-    void handOverTextsAsDesigned() {
+    void handOverTexts() {
         QString request;
         PutNotesRequest(request, 5, QStringLiteral("my note"));
         QCOMPARE(request, QStringLiteral("{QID=5}{Note=my note}"));
@@ -234,35 +261,48 @@ private slots:
     void outFileName_data() {
         QTest::addColumn<QString>("temp");
         QTest::addColumn<QString>("tmp");
+        QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("windows");
         QTest::addColumn<qint64>("ticks");
         QTest::addColumn<QString>("expected");
         QTest::newRow("TEMP") << "/t/a"
                               << "/t/b"
+                              << "/s"
                               << "/w" << qint64(100000) << "/t/a/100000.TMP";
         QTest::newRow("TMP") << ""
                              << "/t/b/"
+                             << "/s"
                              << "/w" << qint64(42) << "/t/b/42.TMP";
+        QTest::newRow("system temporary folder") << ""
+                                                 << ""
+                                                 << "/s"
+                                                 << "/w" << qint64(42) << "/s/42.TMP";
         QTest::newRow("Windows folder") << ""
+                                        << ""
                                         << ""
                                         << "/w" << qint64(7) << "/w/7.TMP";
         QTest::newRow("root") << ""
                               << ""
+                              << ""
                               << "" << qint64(7) << "/7.TMP";
         QTest::newRow("eight characters") << "/t"
                                           << ""
+                                          << ""
                                           << "" << qint64(123456789) << "/t/12345678.TMP";
         QTest::newRow("signed 32 bits") << "/t"
+                                        << ""
                                         << ""
                                         << "" << qint64(3000000000LL) << "/t/-1294967.TMP";
     }
     void outFileName() {
         QFETCH(QString, temp);
         QFETCH(QString, tmp);
+        QFETCH(QString, system);
         QFETCH(QString, windows);
         QFETCH(qint64, ticks);
         QFETCH(QString, expected);
         h->environment->variables.clear();
+        h->environment->systemTemp = system;
         if (!temp.isEmpty())
             h->environment->variables.insert(QStringLiteral("TEMP"), temp);
         if (!tmp.isEmpty())
@@ -376,6 +416,26 @@ private slots:
         QCOMPARE(empty.ended, 1);
     }
 
+    // A desktop session sets neither "TEMP" nor "TMP": the export goes to the system's
+    // temporary folder (TMPDIR) and opens with the desktop's program for text files.
+    void exportWithoutTempVariables() {
+        const EnvironmentVariables saved({"TEMP", "TMP", "TMPDIR"});
+        qunsetenv("TEMP");
+        qunsetenv("TMP");
+        const QString systemTemp = h->path(QStringLiteral("system temp"));
+        QVERIFY(QDir().mkpath(systemTemp));
+        qputenv("TMPDIR", QFile::encodeName(systemTemp));
+        platform::installEnvironment(std::make_unique<platform::SystemEnvironment>());
+        ExamDatabase db;
+        QVERIFY(openExam(db, notesExam()));
+        ViewDouble view;
+        QVERIFY(ExportNotes(db, view));
+        const QString path = systemTemp + QStringLiteral("/100000.TMP");
+        QVERIFY(readAll(path).startsWith(QStringLiteral("Notes for Routing Exam")));
+        QCOMPARE(h->shell->opened, QStringList{path});
+        QVERIFY(h->messages->shown.isEmpty());
+    }
+
     void exportNeverOverwrites() {
         ExamDatabase db;
         QVERIFY(openExam(db, notesExam()));
@@ -396,17 +456,26 @@ private slots:
     void exportFailures() {
         ExamDatabase db;
         QVERIFY(openExam(db, notesExam()));
-        // The editor cannot be started: the file stays, the user is told.
+        // The editor cannot be started: the desktop's program for text files opens the file.
         PutSetting(QStringLiteral("Editor"), QStringLiteral("/opt/ed"));
         h->shell->startResults = {0};
         h->shell->startError = QStringLiteral("File not found");
+        ViewDouble fallback;
+        QVERIFY(ExportNotes(db, fallback));
+        QCOMPARE(h->shell->opened, QStringList{exportPath()});
+        QVERIFY(h->messages->shown.isEmpty());
+
+        // Neither opens it: the file stays, the user is told why the editor did not start.
+        h->clock->ticks = 300000;
+        h->shell->startResults = {0};
+        h->shell->openCodes = {31};
         ViewDouble view;
         QVERIFY(ExportNotes(db, view));
         QCOMPARE(h->messages->texts(),
                  QStringList{QStringLiteral("Error launching \"/opt/ed\" . ") + kBlank +
                              QStringLiteral("File not found")});
         QCOMPARE(h->messages->shown.at(0).icon, MsgIcon::Information);
-        QVERIFY(QFile::exists(exportPath()));
+        QVERIFY(QFile::exists(exportPath(QStringLiteral("300000"))));
 
         // Nothing on the desktop opens text files either.
         h->messages->shown.clear();
@@ -428,8 +497,8 @@ private slots:
         QVERIFY(h->messages->shown.at(0).text.startsWith(
             QStringLiteral("Error printing Notes. QID ") + kBlank));
         QCOMPARE(h->messages->shown.at(0).icon, MsgIcon::Information);
-        QCOMPARE(h->shell->started.size(), 1);
-        QCOMPARE(h->shell->opened.size(), 1);
+        QCOMPARE(h->shell->started.size(), 2);
+        QCOMPARE(h->shell->opened.size(), 3);
         QCOMPARE(failed.begun, 1);
         QCOMPARE(failed.ended, 1);
     }

@@ -1,5 +1,6 @@
 #include "platform/FileNames.h"
 #include "platform/PrivateProfile.h"
+#include "platform/ReadingOrder.h"
 #include "platform/Registry.h"
 #include "platform/TextFiles.h"
 #include "storage/VbNumber.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 class TstPlatform : public QObject {
     Q_OBJECT
@@ -141,6 +143,27 @@ private slots:
         QFETCH(int, int16);
         QCOMPARE(vb::isNumeric(text), numeric);
         QCOMPARE(int(vb::settingInt(text)), int16);
+    }
+
+    void readingOrder_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("letter case aside")
+            << QStringList{"Networking", "apple Linux Exam", "Zebra", "Cloud"}
+            << QStringList{"apple Linux Exam", "Cloud", "Networking", "Zebra"};
+        QTest::newRow("numbers by value") << QStringList{"Module 10", "Module 2", "Module 1"}
+                                          << QStringList{"Module 1", "Module 2", "Module 10"};
+        QTest::newRow("accented letters with their base letter")
+            << QStringList{"Zeta", "\u00C9toile", "Ecole", "\u00E9clair"}
+            << QStringList{"\u00E9clair", "Ecole", "\u00C9toile", "Zeta"};
+        QTest::newRow("equal but for case: a fixed order")
+            << QStringList{"b", "B", "a"} << QStringList{"a", "B", "b"};
+    }
+    void readingOrder() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, sorted);
+        std::sort(texts.begin(), texts.end(), platform::readingOrderLess);
+        QCOMPARE(texts, sorted);
     }
 
     void decodeText() {

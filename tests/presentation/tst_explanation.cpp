@@ -215,7 +215,7 @@ private slots:
     void pictureWidthPass_data() {
         QTest::addColumn<QList<int>>("pictures");
         QTest::addColumn<int>("width");
-        QTest::newRow("no picture: the designed width") << QList<int>{} << 8865;
+        QTest::newRow("no picture: the base width") << QList<int>{} << 8865;
         QTest::newRow("narrow picture") << QList<int>{3000} << 8865;
         QTest::newRow("just not wider than the width less 1000") << QList<int>{7565} << 8865;
         QTest::newRow("wide picture sets the width") << QList<int>{8000} << 8300;
@@ -225,7 +225,7 @@ private slots:
     void pictureWidthPass() {
         QFETCH(QList<int>, pictures);
         QFETCH(int, width);
-        QCOMPARE(PictureWidthPass(ExplanationDesign::Width, pictures), width);
+        QCOMPARE(PictureWidthPass(ExplanationLayout::Width, pictures), width);
     }
 
     void widenToContent_data() {
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(a.surfaceWidth, 8565);
         QCOMPARE(a.labelWidth, 7865);
         QCOMPARE(a.closeLeft,
-                 8445 + ExplanationDesign::ScrollWidth - ExplanationDesign::CloseWidth);
+                 8445 + ExplanationLayout::ScrollWidth - ExplanationLayout::CloseWidth);
 
         a = ArrangeExplanation(3500, 1400);
         QVERIFY(!a.tall && !a.wide);

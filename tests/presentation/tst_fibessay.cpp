@@ -239,10 +239,9 @@ private slots:
         QTest::newRow("typed quotes are doubled") << "#KEYWORD(A)"
                                                   << "say \"a\""
                                                   << "(Instr(\"SAY \"\"A\"\"\", \"A\") > 0)";
-        QTest::newRow("glued before a keyword")
-            << "#KEYWORDKEYWORD(X)"
-            << "q"
-            << "(Instr(\"Q\", \"Instr(\"Q\", \"X\"\") > 0) > 0)";
+        QTest::newRow("glued before a keyword") << "#KEYWORDKEYWORD(X)"
+                                                << "q"
+                                                << "(Instr(\"Q\", \"Instr(Q, \"X\"\") > 0) > 0)";
     }
     void rewriting() {
         QFETCH(QString, pattern);
@@ -436,19 +435,19 @@ private slots:
         QVERIFY(FIBEssayMatches(QStringLiteral("#KEYWORD(dns)"), QStringLiteral("dns")));
         QVERIFY(!FIBEssayMatches(QStringLiteral("#KEYWORD(dns)"), QStringLiteral("x")));
         const QString expression = QStringLiteral("(Instr($ANSWER$, \"DNS\") > 0)");
-        QCOMPARE(
-            sink.texts(),
-            QStringList({"Entering FIBEssayMatches", "Entering FixUpKeyword",
-                         "Exiting FixUpKeyword", "Entering ReplaceStr",
-                         "Exiting ReplaceStr - returning->(Instr(\"DNS\", \"DNS\") > 0)",
-                         "About to evaluate:\r\n"
-                         "(Instr(\"DNS\", \"DNS\") > 0)",
-                         "Expression evaluated to TRUE", "Entering FIBEssayMatches",
-                         "Entering FixUpKeyword", "Exiting FixUpKeyword", "Entering ReplaceStr",
-                         "Exiting ReplaceStr - returning->(Instr(\"X\", \"DNS\") > 0)",
-                         "About to evaluate:\r\n"
-                         "(Instr(\"X\", \"DNS\") > 0)",
-                         "Expression did not evaluate to TRUE"}));
+        QCOMPARE(sink.texts(),
+                 QStringList(
+                     {"Entering FIBEssayMatches", "Entering FixUpKeyword", "Exiting FixUpKeyword",
+                      "Entering ReplaceAnswerMark",
+                      "Exiting ReplaceAnswerMark - returning->(Instr(\"DNS\", \"DNS\") > 0)",
+                      "About to evaluate:\r\n"
+                      "(Instr(\"DNS\", \"DNS\") > 0)",
+                      "Expression evaluated to TRUE", "Entering FIBEssayMatches",
+                      "Entering FixUpKeyword", "Exiting FixUpKeyword", "Entering ReplaceAnswerMark",
+                      "Exiting ReplaceAnswerMark - returning->(Instr(\"X\", \"DNS\") > 0)",
+                      "About to evaluate:\r\n"
+                      "(Instr(\"X\", \"DNS\") > 0)",
+                      "Expression did not evaluate to TRUE"}));
         Q_UNUSED(expression);
         sink.clear();
         QVERIFY(!FIBEssayMatches(QStringLiteral("#(TRUE"), QString()));
@@ -504,6 +503,47 @@ private slots:
         }
     }
 
+    // Where the pattern puts the answer inside a literal of its own, the answer joins that
+    // literal: a typed quote is doubled there and never closes it.
+    void answerInsideALiteral_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("expected");
+        const QString injection = QStringLiteral("\"\" = \"\"\"\" OR TRUE OR \"\"");
+        QTest::newRow("compared, injection")
+            << "#\"$ANSWER$\" = \"X\"" << injection
+            << "\"\"\"\"\" = \"\"\"\"\"\"\"\" OR TRUE OR \"\"\"\"\" = \"X\"" << false;
+        QTest::newRow("compared, right") << "#\"$ANSWER$\" = \"X\""
+                                         << "x"
+                                         << "\"X\" = \"X\"" << true;
+        QTest::newRow("keyword of the answer, injection")
+            << "#KEYWORD($ANSWER$) AND KEYWORD(Q)" << injection
+            << "(Instr(\"\"\"\"\" = \"\"\"\"\"\"\"\" OR TRUE OR \"\"\"\"\", "
+               "\"\"\"\"\" = \"\"\"\"\"\"\"\" OR TRUE OR \"\"\"\"\") > 0) AND (Instr(\"\"\"\"\" = "
+               "\"\"\"\"\"\"\"\" OR TRUE OR \"\"\"\"\", \"Q\") > 0)"
+            << false;
+        QTest::newRow("inside text") << "#\"<$ANSWER$>\" = \"<A\"\"B>\""
+                                     << "a\"b"
+                                     << "\"<A\"\"B>\" = \"<A\"\"B>\"" << true;
+        QTest::newRow("after a doubled quote") << "#\"\"\"$ANSWER$\" = \"\"\"A\""
+                                               << "a"
+                                               << "\"\"\"A\" = \"\"\"A\"" << true;
+        QTest::newRow("after an empty literal") << "#\"\" = $ANSWER$"
+                                                << "a\""
+                                                << "\"\" = \"A\"\"\"" << false;
+    }
+    void answerInsideALiteral() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, typed);
+        QFETCH(QString, expression);
+        QFETCH(bool, expected);
+        QCOMPARE(FIBEssayExpression(pattern, typed), expression);
+        QString error;
+        QCOMPARE(FIBEssayMatches(pattern, typed, &error), expected);
+        QCOMPARE(error, QString());
+    }
+
     // The injections above do work on an answer pasted between quotes unguarded.
     void unguardedInsertionWouldBeFooled_data() {
         QTest::addColumn<QString>("pattern");
@@ -512,6 +552,17 @@ private slots:
                                  << "A\", \"A\") > 0) OR (Instr(\"A";
         QTest::newRow("comparison") << "#$ANSWER$ = \"SECRET\""
                                     << "X\" = \"X\" OR \"A";
+    }
+    // An answer always inserted as a literal of its own is fooled where the pattern puts it
+    // inside a literal.
+    void literalOfItsOwnWouldBeFooled() {
+        const QString pattern = QStringLiteral("#\"$ANSWER$\" = \"X\"");
+        const QString typed = QStringLiteral("\"\" = \"\"\"\" OR TRUE OR \"\"");
+        const QString own =
+            ReplaceStr(FixUpKeyword(vb::upper(pattern.mid(1))), QStringLiteral("$ANSWER$"),
+                       ScriptStringLiteral(typedForm(typed)));
+        QVERIFY(EvaluateScriptExpression(own).isTrue());
+        QVERIFY(!FIBEssayMatches(pattern, typed));
     }
     void unguardedInsertionWouldBeFooled() {
         QFETCH(QString, pattern);

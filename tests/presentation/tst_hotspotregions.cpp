@@ -165,8 +165,9 @@ private slots:
     void sampleRegionFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("answers");
-        QTest::newRow("networking") << "netdiagram.rgn" << QStringList{"SWITCH", "DMZ", "FIREWALL"};
-        QTest::newRow("linux") << "lnx_perms.rgn" << QStringList{"GROUPPERMS", "OWNER", "FILETYPE"};
+        QTest::newRow("networking")
+            << "netdiagram.rgn" << QStringList{"device-D", "segment-B", "device-A"};
+        QTest::newRow("linux") << "lnx_perms.rgn" << QStringList{"r-x", "alice", "d"};
     }
     void sampleRegionFiles() {
         QFETCH(QString, file);

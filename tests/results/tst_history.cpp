@@ -14,7 +14,8 @@
 namespace {
 
 // Groups of all three naming kinds. Question 1 is in groups 1 and 2, question 5 in none;
-// group 5 has no questions; group 6 holds two questions whose counters pass 32767 together.
+// group 5 has no questions; group 6 holds two questions whose counters pass 32767 together, and
+// its name braces and a percent sign that travel through the detailed results whole.
 ExamFixture historyExam() {
     ExamFixture exam;
     exam.groups = {{1, QStringLiteral("C - Routing")},
@@ -22,7 +23,7 @@ ExamFixture historyExam() {
                    {3, QStringLiteral("@Book@Chapter One")},
                    {4, QStringLiteral("Plain")},
                    {5, QStringLiteral("Empty")},
-                   {6, QStringLiteral("Busy")}};
+                   {6, QStringLiteral("Busy {TCP} 100%")}};
     exam.questions = {
         {.qid = 1, .groups = {1, 2}, .timesRight = 1, .timesAsked = 2},
         {.qid = 2, .groups = {1}, .timesRight = 1, .timesAsked = 1},
@@ -215,7 +216,7 @@ private slots:
         const QList<ResultGraphRow> expected{
             {QStringLiteral("Routing"), 1, 1},     {QStringLiteral("Final & Review"), 1, 0},
             {QStringLiteral("Chapter One"), 0, 1}, {QStringLiteral("Plain"), 0, 1},
-            {QStringLiteral("Empty"), 0, 0},       {QStringLiteral("Busy"), 1, 0}};
+            {QStringLiteral("Empty"), 0, 0},       {QStringLiteral("Busy {TCP} 100%"), 1, 0}};
         QCOMPARE(ResultGraphRows(detail), expected);
         QCOMPARE(GraphToolTip(2, expected.at(0).right, expected.at(0).wrong),
                  QStringLiteral("Correct Questions  1      Total Questions  2     50%"));

@@ -194,6 +194,58 @@ private slots:
         QCOMPARE(MapSummary(statuses, review), summary);
     }
 
+    // Next evaluates a skipped question too; what was left empty still shows "I".
+    void mapIncompleteAfterNext_data() {
+        QTest::addColumn<qint16>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QStringList>("placed");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<bool>("incomplete");
+        QTest::newRow("fill-in, empty")
+            << QType::FillInBlank << "" << QStringList{} << QStringList{} << "" << true;
+        QTest::newRow("fill-in, blanks and a line")
+            << QType::FillInBlank << "  \r\n " << QStringList{} << QStringList{} << "" << true;
+        QTest::newRow("fill-in, typed")
+            << QType::FillInBlank << "dns" << QStringList{} << QStringList{} << "" << false;
+        QTest::newRow("essay, empty")
+            << QType::Essay << "" << QStringList{} << QStringList{} << "" << true;
+        QTest::newRow("essay, typed")
+            << QType::Essay << "Because." << QStringList{} << QStringList{} << "" << false;
+        QTest::newRow("drag and drop, every slot empty")
+            << QType::DragAndDrop << "" << QStringList{"A", "B", "C"} << QStringList{"", "", ""}
+            << "" << true;
+        QTest::newRow("drag and drop, one slot empty")
+            << QType::DragAndDrop << "" << QStringList{"A", "B", "C"} << QStringList{"B", "A", ""}
+            << "" << true;
+        QTest::newRow("drag and drop, every slot filled")
+            << QType::DragAndDrop << "" << QStringList{"A", "B", "C"} << QStringList{"B", "A", "A"}
+            << "" << false;
+        QTest::newRow("hot spot, never clicked")
+            << QType::HotSpot << "" << QStringList{} << QStringList{} << "" << true;
+        QTest::newRow("hot spot, clicked")
+            << QType::HotSpot << "" << QStringList{} << QStringList{} << "device-D" << false;
+    }
+    void mapIncompleteAfterNext() {
+        QFETCH(qint16, type);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, pairs);
+        QFETCH(QStringList, placed);
+        QFETCH(QString, region);
+        QFETCH(bool, incomplete);
+        // Evaluated, wrong.
+        SessionQuestion q = question(9, type, 999, 1, true);
+        q.Answers[1] = typed;
+        for (qsizetype i = 0; i < pairs.size(); ++i) {
+            q.PairItems[std::size_t(i)] = pairs.at(i);
+            q.PlacedItems[std::size_t(i)] = placed.at(i);
+        }
+        q.HotSpotChosen = region;
+        QCOMPARE(bool(QuestionMapStatus(q) & MapStatus::Incomplete), incomplete);
+        QCOMPARE(MapCaption(7, QuestionMapStatus(q), true),
+                 incomplete ? QStringLiteral("7   I") : QStringLiteral("7   W"));
+    }
+
     void mapGrid_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("wrong"); // the last `wrong` questions are wrong, the rest right

@@ -65,6 +65,11 @@ private slots:
         QTest::newRow("exam counts down") << SessionType::Exam << 3600 << 1000 << "00:59:59";
         QTest::newRow("adaptive stops at zero")
             << SessionType::Adaptive << 60 << 61000 << "00:00:00";
+        // An exam without a time limit counts the time taken.
+        QTest::newRow("exam of 0 minutes counts up")
+            << SessionType::Exam << 0 << 61000 << "00:01:01";
+        QTest::newRow("adaptive without minutes counts up")
+            << SessionType::Adaptive << 0 << 5000 << "00:00:05";
     }
     void clockFollowsThePlatformClock() {
         QFETCH(SessionType, type);
@@ -75,6 +80,8 @@ private slots:
         clock.start(type, start);
         h->clock->advance(elapsedMs);
         QCOMPARE(clock.text(), text);
+        QCOMPARE(clock.countsUp(),
+                 type == SessionType::Study || type == SessionType::Flash || start == 0);
     }
 
     void stoppedClockHoldsItsValue() {

@@ -44,7 +44,7 @@ private slots:
     void statementTexts_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("expected");
-        // The expected texts are the designed pieces joined, values spliced where they stand.
+        // The expected texts are the fixed pieces joined, values spliced where they stand.
         QTest::newRow("1 info") << ExamSql::kInfo << "select * from Info";
         QTest::newRow("2 study") << ExamSql::StudyQuestions(QStringLiteral("1, 2"))
                                  << QStringLiteral(

@@ -157,6 +157,27 @@ private slots:
         QVERIFY(QFileInfo(h->path(QStringLiteral("TESMORA.INI"))).isDir());
     }
 
+    void settingsLineEnds_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("settings");
+        const QByteArray a = ScrambleText(QStringLiteral("/STUDYNUMQ=5\\/A=1\\")).toUtf8();
+        const QByteArray b = ScrambleText(QStringLiteral("/B=2\\")).toUtf8();
+        QTest::newRow("line feed inside") << a + "\n" + b + "\r\n"
+                                          << "/STUDYNUMQ=5\\/A=1\\     /B=2\\";
+        QTest::newRow("line feed at the end") << a + "\n"
+                                              << "/STUDYNUMQ=5\\/A=1\\     ";
+        QTest::newRow("CR LF ends the line") << a + "\r\n" + b << "/STUDYNUMQ=5\\/A=1\\";
+        QTest::newRow("CR ends the line") << a + "\r" + b << "/STUDYNUMQ=5\\/A=1\\";
+        QTest::newRow("no line end") << a << "/STUDYNUMQ=5\\/A=1\\";
+    }
+    void settingsLineEnds() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, settings);
+        h->writeFile(QStringLiteral("TESMORA.INI"), file);
+        LoadSettings();
+        QCOMPARE(basGlobals::SettingsText, settings);
+    }
+
     void loadSettingsQuestionCount_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("count");

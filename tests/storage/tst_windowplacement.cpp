@@ -13,7 +13,7 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<WindowRect>("expected");
         // A window of 3000 x 2000 twips at 100,100 on a screen of 3500 x 2500.
-        QTest::newRow("no record: top-left, design size") << "" << WindowRect{0, 0, 3000, 2000};
+        QTest::newRow("no record: top-left, own size") << "" << WindowRect{0, 0, 3000, 2000};
         QTest::newRow("left clamped to fit")
             << "{LeftfrmScore=800}{TopfrmScore=100}" << WindowRect{500, 100, 3000, 2000};
         QTest::newRow("top clamped to fit")

@@ -28,6 +28,13 @@ std::optional<QString> FileDialogDouble::getOpenFileName(const FileOpenRequest &
     return answers.takeFirst();
 }
 
+std::optional<QString> FileDialogDouble::getSaveFileName(const FileSaveRequest &request) {
+    saveRequests << request;
+    if (saveAnswers.isEmpty())
+        return std::nullopt;
+    return saveAnswers.takeFirst();
+}
+
 std::optional<FontChoice> FontDialogDouble::chooseFont(const FontChoice &initial,
                                                        const QString &title) {
     requests << initial;

@@ -24,9 +24,13 @@ public:
 class FileDialogDouble final : public platform::FileDialogService {
 public:
     std::optional<QString> getOpenFileName(const platform::FileOpenRequest &request) override;
+    std::optional<QString> getSaveFileName(const platform::FileSaveRequest &request) override;
     QList<platform::FileOpenRequest> requests;
     // nullopt answers Cancel; when the queue is empty the dialog is cancelled.
     QList<std::optional<QString>> answers;
+    // The same for the save dialog.
+    QList<platform::FileSaveRequest> saveRequests;
+    QList<std::optional<QString>> saveAnswers;
 };
 
 class FontDialogDouble final : public platform::FontDialogService {
@@ -107,9 +111,11 @@ public:
     QString executableFolder() override { return executable.isEmpty() ? folder : executable; }
     QString variable(const QString &name) override { return variables.value(name.toUpper()); }
     QString windowsFolder() override { return windows; }
+    QString systemTempFolder() override { return systemTemp; }
     QString folder;
     QString executable; // when the program is installed apart from its program folder
     QString windows;
+    QString systemTemp;
     QHash<QString, QString> variables;
 };
 

@@ -8,7 +8,6 @@
 #include "startup/basGlobals.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -61,11 +60,13 @@ FrmOptions::FrmOptions(QWidget *parent)
     CmdOK = new QPushButton(QStringLiteral("&OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setGeometry(twips(120, 3240, 1455, 375));
-    CmdOK->setAutoDefault(false);
+    // Enter presses OK and Esc closes: every change is already stored, and restoring the
+    // defaults, which wipes the chosen font, takes a press of its own button.
+    CmdOK->setDefault(true);
     cmdDefault = new QPushButton(QStringLiteral("Restore &Defaults"), this);
     cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
     cmdDefault->setGeometry(twips(1800, 3240, 2085, 375));
-    cmdDefault->setDefault(true);
+    cmdDefault->setAutoDefault(false);
 
     loadBoxes();
     connect(chkEnableCheat, &QCheckBox::clicked, this, [](bool on) { WriteCheatKey(on); });
@@ -85,14 +86,6 @@ void FrmOptions::loadBoxes() {
     chkEnableCheat->setChecked(options.cheatKey);
     chkShowResults->setChecked(options.showResults);
     chkUseEffects->setChecked(options.noEffects);
-}
-
-void FrmOptions::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdDefault->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void ShowOptionsDialog(QWidget *parent) {

@@ -22,10 +22,6 @@ public:
     QPushButton *CmdOK = nullptr;
     QPushButton *cmdDefault = nullptr;
 
-protected:
-    // Esc presses "Restore Defaults", the dialog's cancel button; the dialog stays open.
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void loadBoxes();
 };

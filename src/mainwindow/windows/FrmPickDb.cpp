@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxLabel.h"
+#include "platform/windows/ReadingOrderItem.h"
 #include "startup/basGlobals.h"
 #include "storage/ParameterString.h"
 
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 using platform::twipsToPixels;
 
@@ -27,7 +29,7 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     setWindowTitle(QStringLiteral("Select Exam"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The designed size less the caption, with room for the buttons below the list.
+    // The dialog's size less the caption, with room for the buttons below the list.
     setFixedSize(twipsToPixels(5355 - 90), twipsToPixels(2280 + 375 + 120));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
@@ -70,6 +72,28 @@ FrmPickDb::FrmPickDb(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &FrmPickDb::onTimer);
 
     HelpKeyFilter::install(this);
+
+    // Centred on the screen, also before the main window is shown.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+FrmPickDb::~FrmPickDb() {
+    endBusy();
+}
+
+void FrmPickDb::endBusy() {
+    Timer1->stop();
+    if (m_busy) {
+        m_busy = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void FrmPickDb::done(int result) {
+    // Closed before the list was filled (Esc, Cancel, the close box): the pointer is restored.
+    endBusy();
+    QDialog::done(result);
 }
 
 void FrmPickDb::showEvent(QShowEvent *event) {
@@ -89,10 +113,7 @@ void FrmPickDb::onTimer() {
     for (int i = 0; i < 101; ++i)
         QApplication::processEvents();
     FillList();
-    if (m_busy) {
-        m_busy = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endBusy();
     if (m_noExam)
         reject();
 }
@@ -116,7 +137,7 @@ void FrmPickDb::FillList() {
         if (info.ExamInfoName.size() <= 2)
             continue;
         m_candidates << info;
-        auto *item = new QListWidgetItem(info.ExamInfoName);
+        auto *item = new platform::ReadingOrderItem(info.ExamInfoName);
         item->setData(Qt::UserRole, int(m_candidates.size()));
         LBSubjects->addItem(item);
     }

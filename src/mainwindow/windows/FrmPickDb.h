@@ -20,6 +20,7 @@ class FrmPickDb : public QDialog {
 
 public:
     explicit FrmPickDb(QWidget *parent = nullptr);
+    ~FrmPickDb() override;
 
     // The one-shot fill that runs 300 ms after the dialog opens; public so tests can run it.
     void FillList();
@@ -32,10 +33,13 @@ public:
     platform::FxLabel *fxlMain = nullptr;
     QTimer *Timer1 = nullptr;
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void endBusy();
     void onTimer();
     void confirm();
 

@@ -11,6 +11,7 @@
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
 #include "platform/windows/KeyPreview.h"
+#include "progress/windows/ProgressCommands.h"
 #include "results/windows/ClearHistory.h"
 #include "results/windows/FrmScore.h"
 #include "startup/basGlobals.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -29,10 +31,10 @@
 
 using platform::twipsToPixels;
 
-using platform::designFont;
 using platform::menuItem;
 using platform::named;
 using platform::twips;
+using platform::windowFont;
 
 namespace {
 
@@ -55,10 +57,13 @@ fMain::fMain(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     buildControls();
     buildMenus();
+    // A fixed size that always holds the menu bar and the client area, whatever the menus
+    // shown.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_keys = new platform::KeyPreview(this, [this](QKeyEvent *e) { return onKey(e); });
 }
 
@@ -73,11 +78,11 @@ void fMain::buildControls() {
     picTitle = panel(client, QStringLiteral("picTitle"), twips(120, 0, 4335, 795));
     lblTitle = named(new platform::FxLabel(picTitle), QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twips(120, 150, 3495, 435));
-    lblTitle->setFont(designFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    lblTitle->setFont(windowFont(QStringLiteral("MS Sans Serif"), 13.5, true));
     lblPresents = named(new platform::FxLabel(picTitle), QStringLiteral("lblPresents"));
     lblPresents->setGeometry(twips(120, 0, 3930, 180));
     lblTM = named(new QLabel(QString(QChar(0x2122)), picTitle), QStringLiteral("lblTM"));
-    lblTM->setFont(designFont(QStringLiteral("Times New Roman"), 13.5, true));
+    lblTM->setFont(windowFont(QStringLiteral("Times New Roman"), 13.5, true));
     lblTM->setGeometry(twips(3615 + 120, 120, 300, 330));
 
     // An effect plays once; the presenter line's end also places the trade-mark sign.
@@ -95,7 +100,7 @@ void fMain::buildControls() {
 
     lblWebLink = named(new QLabel(client), QStringLiteral("lblWebLink"));
     lblWebLink->setGeometry(twips(4680, 120, 2265, 225));
-    QFont linkFont = designFont(QStringLiteral("Times New Roman"), 9, true);
+    QFont linkFont = windowFont(QStringLiteral("Times New Roman"), 9, true);
     linkFont.setUnderline(true);
     lblWebLink->setFont(linkFont);
     // Green, as dark as the grey needs to read it.
@@ -127,7 +132,7 @@ void fMain::buildControls() {
 
     lblStatus = named(new QLabel(client), QStringLiteral("lblStatus"));
     lblStatus->setGeometry(twips(5280, 1800, 3615, 255));
-    lblStatus->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
+    lblStatus->setFont(windowFont(QStringLiteral("Times New Roman"), 9.75, true));
 
     pbGauge =
         named(new QProgressBar(client), QStringLiteral("pbGauge"), QStringLiteral("Progress"));
@@ -141,7 +146,7 @@ void fMain::buildControls() {
     picCategories = panel(client, QStringLiteral("picCategories"), twips(120, 2160, 5055, 3800));
     LblSubCategory = named(new QLabel(QStringLiteral("Subcategories"), picCategories),
                            QStringLiteral("LblSubCategory"));
-    LblSubCategory->setFont(designFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    LblSubCategory->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     LblSubCategory->setGeometry(twips(120, 120, 1620, 255));
     cboSubGroup = named(new QComboBox(picCategories), QStringLiteral("cboSubGroup"),
                         QStringLiteral("Subcategory group"));
@@ -189,7 +194,7 @@ void fMain::buildControls() {
     auto *questionsCaption = new QLabel(QStringLiteral("Questions"), questions);
     questionsCaption->setGeometry(twips(60, 0, 1000, 225));
     LblNumQ = named(new QLabel(QStringLiteral("30"), questions), QStringLiteral("LblNumQ"));
-    LblNumQ->setFont(designFont(QStringLiteral("MS Sans Serif"), 12, true));
+    LblNumQ->setFont(windowFont(QStringLiteral("MS Sans Serif"), 12, true));
     LblNumQ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblNumQ->setGeometry(twips(60, 255, 800, 375));
     VSNumQ = named(new QScrollBar(Qt::Vertical, questions), QStringLiteral("VSNumQ"),
@@ -242,9 +247,6 @@ void fMain::buildControls() {
     tmrLoad->setObjectName(QStringLiteral("tmrLoad"));
     tmrLoad->setInterval(200);
     connect(tmrLoad, &QTimer::timeout, this, &fMain::LoadingTimerAction);
-
-    adjustSize();
-    setFixedSize(sizeHint());
 }
 
 void fMain::buildMenus() {
@@ -288,6 +290,8 @@ void fMain::buildMenus() {
     mnuHistory = menu(QStringLiteral("mnuHistory"), QStringLiteral("H&istory"));
     mnuHistoricalAnalysis = menuItem(mnuHistory, QStringLiteral("mnuHistoricalAnalysis"),
                                      QStringLiteral("Histo&rical Analysis"));
+    mnuProgress = menuItem(mnuHistory, QStringLiteral("mnuProgress"), QStringLiteral("&Progress"));
+    connect(mnuProgress, &QAction::triggered, this, [this] { ShowProgressWindow(this); });
     mnuClearHistory =
         menuItem(mnuHistory, QStringLiteral("mnuClearHistory"), QStringLiteral("&Clear History"));
 

@@ -59,6 +59,8 @@ public:
     bool OpenExamFile(const QString &file);
 
     void FillSubcategories();
+    // Selects the first subcategory of the list and, when there is one, the second.
+    void SelectInitialSubcategories();
     void ShowSubcategoryGroup(const QString &group);
     // Study sessions and flash cards: the Start actions and the list builder.
     void StartStudySession();
@@ -76,6 +78,8 @@ public:
     // question window, which asks the exam for each question.
     void StartAdaptiveTest();
     std::shared_ptr<AdaptiveExam> adaptiveExam() const { return m_adaptive; }
+    // An adaptive exam resumed from the progress history, for the question window to take.
+    void SetAdaptiveExam(std::shared_ptr<AdaptiveExam> exam) { m_adaptive = std::move(exam); }
     // The automatic adaptive test: on while exams run one after another without a user.
     bool automatedAdaptive() const { return m_automatedAdaptive; }
     void StopAutomatedAdaptive() { m_automatedAdaptive = false; }
@@ -91,7 +95,7 @@ public:
     QString creditsText() const { return m_creditsText; }
     QString webLinkTarget() const { return m_webLink; }
 
-    // Controls, named as designed.
+    // Controls, by their control names.
     QWidget *picTitle = nullptr;
     platform::FxLabel *lblTitle = nullptr;
     platform::FxLabel *lblPresents = nullptr;
@@ -146,6 +150,7 @@ public:
     QAction *mnuSkillsAssessment = nullptr;
     QAction *mnuHistoricalAnalysis = nullptr;
     QAction *mnuClearHistory = nullptr;
+    QAction *mnuProgress = nullptr; // the Progress window (progress/windows)
     QAction *mnuOptions = nullptr;
     QAction *mnuViewSeparator = nullptr;
     QList<QAction *> mnuViewDocs;

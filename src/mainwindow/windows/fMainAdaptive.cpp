@@ -3,6 +3,7 @@
 
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
+#include "progress/windows/ProgressCommands.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/AdaptiveExam.h"
@@ -29,6 +30,8 @@ bool questionWindowOpen() {
 } // namespace
 
 void fMain::StartAdaptiveTest() {
+    if (!OfferSavedSession(this))
+        return;
     pbGauge->setValue(0);
     ShowModePanel(true);
     auto exam = std::make_shared<AdaptiveExam>();

@@ -7,6 +7,8 @@
 #include "notes/windows/MainWindowNotes.h"
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/ReadingOrderItem.h"
+#include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/StudySelection.h"
 #include "startup/ExamFileArgument.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,14 +36,25 @@ void errorBox(const QString &text) {
                      basGlobals::AppTitle);
 }
 
-QList<SubcategoryRow> groupRows(ExamTableCursor &groups) {
-    QList<SubcategoryRow> rows;
+// The rows of tblGroups; false with *error when the table cannot be read (a column missing).
+bool groupRows(ExamTableCursor &groups, QList<SubcategoryRow> *rows, DbError *error) {
+    rows->clear();
     if (!groups.isOpen())
-        return rows;
-    for (groups.moveFirst(); !groups.eof(); groups.moveNext())
-        rows << SubcategoryRow{DbInt(groups.value(QStringLiteral("GroupID"))),
-                               DbText(groups.value(QStringLiteral("Name")))};
-    return rows;
+        return true;
+    for (groups.moveFirst(error); !error->isSet() && !groups.eof(); groups.moveNext(error)) {
+        const qint16 id = DbInt(groups.value(QStringLiteral("GroupID"), error));
+        const QString name = DbText(groups.value(QStringLiteral("Name"), error));
+        *rows << SubcategoryRow{id, name};
+    }
+    if (!error->isSet())
+        return true;
+    rows->clear();
+    return false;
+}
+
+void subcategoriesFailed(const DbError &error) {
+    errorBox(QStringLiteral("Error encountered initializing ") + basGlobals::AppTitle +
+             QStringLiteral(" subcategories.") + basGlobals::BlankLine + error.text);
 }
 
 } // namespace
@@ -108,11 +122,14 @@ bool fMain::OpenDB(const QString &mode) {
     BuildExamMenus();
 
     if (GetParamInt(basGlobals::ExamInfo.ExamInfoExtended, QStringLiteral("ADPTPDCNT")) <= 0) {
-        if (OptType[2]->isChecked()) {
-            OptType[0]->setChecked(true);
-            UpdateModePanel();
-        }
+        // An exam without adaptive settings opens in the study mode, whatever mode was
+        // chosen, with its subcategories selected as a fresh list has them.
         OptType[2]->setEnabled(false);
+        if (!OptType[0]->isChecked()) {
+            OptType[0]->setChecked(true);
+            onModeClicked(0);
+            SelectInitialSubcategories();
+        }
     } else {
         OptType[2]->setEnabled(true);
     }
@@ -121,10 +138,17 @@ bool fMain::OpenDB(const QString &mode) {
 
 void fMain::FillSubcategories() {
     platform::BusyCursor busy;
-    const QList<SubcategoryRow> rows = groupRows(m_exam->groups());
+    QList<SubcategoryRow> rows;
+    DbError error;
+    const bool read = groupRows(m_exam->groups(), &rows, &error);
     m_subcategoryKind = ExamSubcategoryKind(rows);
     cboSubGroup->hide();
     cboSubGroup->clear();
+    if (!read) {
+        LBGroups->clear();
+        subcategoriesFailed(error);
+        return;
+    }
     if (m_subcategoryKind == 2 || m_subcategoryKind == 3) {
         QStringList names;
         for (const SubcategoryRow &row : rows)
@@ -139,6 +163,10 @@ void fMain::FillSubcategories() {
     } else {
         ShowSubcategoryGroup(QString());
     }
+    SelectInitialSubcategories();
+}
+
+void fMain::SelectInitialSubcategories() {
     LBGroups->clearSelection();
     if (LBGroups->count() > 0) {
         LBGroups->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -150,10 +178,15 @@ void fMain::FillSubcategories() {
 void fMain::ShowSubcategoryGroup(const QString &group) {
     platform::BusyCursor busy;
     LBGroups->clear();
-    const QList<SubcategoryItem> items =
-        SubcategoriesOfGroup(m_subcategoryKind, group, groupRows(m_exam->groups()));
+    QList<SubcategoryRow> rows;
+    DbError error;
+    if (!groupRows(m_exam->groups(), &rows, &error)) {
+        subcategoriesFailed(error);
+        return;
+    }
+    const QList<SubcategoryItem> items = SubcategoriesOfGroup(m_subcategoryKind, group, rows);
     for (const SubcategoryItem &entry : items) {
-        auto *item = new QListWidgetItem(entry.text);
+        auto *item = new platform::ReadingOrderItem(entry.text);
         item->setData(Qt::UserRole, entry.groupId);
         LBGroups->addItem(item);
     }
@@ -243,6 +276,8 @@ void fMain::StartFlashCards() {
 }
 
 void fMain::startStudyOrFlash(bool flash) {
+    if (!OfferSavedSession(this))
+        return;
     const int n = 250 - VSNumQ->value();
     if (SelectedGroupIDs().isEmpty()) {
         platform::msgBox(QStringLiteral("Select at least one subcategory to be quizzed on."),
@@ -315,6 +350,12 @@ void fMain::onStartMenuAboutToShow() {
 void fMain::onChangeExam() {
     if (OpenDB(QString()))
         LogDebug(QStringLiteral("Open succeeded"));
+    // Back in the window, the keyboard starts at the subcategories (or Start where they do
+    // not apply), never on a button that a stray Space would press.
+    if (LBGroups->isEnabled())
+        LBGroups->setFocus();
+    else
+        CmdStart->setFocus();
 }
 
 void fMain::onWebLink() {
@@ -333,12 +374,25 @@ bool fMain::ShowQuestionWindow() {
     return OpenQuestionWindow(this, false);
 }
 
+namespace {
+
+// A link label is clicked like a button: the left button, released over the label.
+bool linkClicked(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *label = static_cast<QWidget *>(watched);
+    return mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint());
+}
+
+} // namespace
+
 bool fMain::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == lblWebLink && event->type() == QEvent::MouseButtonRelease)
+    if (watched == lblWebLink && linkClicked(watched, event))
         onWebLink();
     if (watched == CmdStart && event->type() == QEvent::MouseButtonRelease)
         onStartReleased(event);
-    if (watched == lblAuthorU && event->type() == QEvent::MouseButtonRelease)
+    if (watched == lblAuthorU && linkClicked(watched, event))
         platform::msgBox(m_creditsText, platform::MsgIcon::None, platform::MsgButtons::OK,
                          basGlobals::AppTitle);
     return QMainWindow::eventFilter(watched, event);

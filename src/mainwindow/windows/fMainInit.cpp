@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/FxLabel.h"
+#include "platform/windows/WindowFrame.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/SettingsStore.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -135,13 +137,19 @@ void fMain::applyTitles() {
 }
 
 void fMain::placeWindow() {
-    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+    const QScreen *s = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = s ? s->availableGeometry() : screen;
     const int x = vb::settingInt(GetSetting(QStringLiteral("MAINX")));
     const int y = vb::settingInt(GetSetting(QStringLiteral("MAINY")));
-    if (x > 0 && y > 0 && x < pixelsToTwips(screen.width()) && y < pixelsToTwips(screen.height()))
-        move(screen.left() + twipsToPixels(x), screen.top() + twipsToPixels(y));
+    // The stored place is the frame's. It is taken when its title bar can be grabbed on a
+    // screen; otherwise the frame goes to the top-left corner of the usable screen area.
+    const QPoint stored = screen.topLeft() + QPoint(twipsToPixels(x), twipsToPixels(y));
+    if (x > 0 && y > 0 && x < pixelsToTwips(screen.width()) && y < pixelsToTwips(screen.height()) &&
+        platform::titleBarOnScreen(stored, width()))
+        platform::moveFrameTo(this, stored);
     else
-        move(screen.topLeft());
+        platform::moveFrameTo(this, area.topLeft());
 }
 
 void fMain::LoadingTimerAction() {

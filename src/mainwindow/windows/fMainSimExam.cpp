@@ -2,6 +2,7 @@
 #include "mainwindow/windows/fMain.h"
 
 #include "platform/Services.h"
+#include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/ExamAssembly.h"
 #include "sessions/windows/FrmPickDiff.h"
@@ -62,9 +63,15 @@ void fMain::StartSkillsAssessment() {
 }
 
 void fMain::startExam(int kind) {
+    if (!OfferSavedSession(this))
+        return;
     const bool skills = kind == kSkillsAssessment;
     if (skills)
         picCategories->hide();
+    // The assessment asks for its own size and time; the exam's figures come back once its
+    // window has taken them, so that the next simulated exam is the exam's own again.
+    const qint16 examQuestions = basGlobals::ExamInfo.ExamInfoExamQuestions;
+    const qint16 examMinutes = basGlobals::ExamInfo.ExamInfoExamMinutes;
     bool built = false;
     if (m_exam) {
         MainWindowAssemblyView view(this);
@@ -78,7 +85,11 @@ void fMain::startExam(int kind) {
     if (built) {
         repaint();
         basGlobals::WindowMessage = QStringLiteral("{SIM=TRUE}");
-        opened = OpenQuestionWindow(this, false);
+        opened = OpenQuestionWindow(this, false, skills);
+    }
+    if (skills) {
+        basGlobals::ExamInfo.ExamInfoExamQuestions = examQuestions;
+        basGlobals::ExamInfo.ExamInfoExamMinutes = examMinutes;
     }
     // Ready for the next start, whether or not a session opened.
     picCategories->show();

@@ -26,8 +26,8 @@ namespace {
 const QString kPlacement = QStringLiteral("frmNotes");
 const QString kCancelMark = QStringLiteral("CANCEL");
 const QString kTimerName = QStringLiteral("TmrRefreshNotes");
-constexpr int kDesignWidth = 4545;
-constexpr int kDesignHeight = 4185;
+constexpr int kBaseWidth = 4545;
+constexpr int kBaseHeight = 4185;
 // The resizing rules count the whole window, borders and title bar included.
 constexpr int kBorderTwips = 120;
 constexpr int kTitleTwips = 400;
@@ -71,7 +71,7 @@ frmNotes::frmNotes(QWidget *questionWindow, ExamDatabase &db)
     connect(cmdCancel, &QPushButton::clicked, this, &frmNotes::onCancel);
     connect(cmdHelp, &QPushButton::clicked, this, &frmNotes::onHelp);
 
-    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    resize(twipsToPixels(kBaseWidth), twipsToPixels(kBaseHeight));
     EH_WndPosSet(this, kPlacement);
 
     const NotesHandOver request = ReadNotesRequest(basGlobals::DialogMessage);

@@ -41,7 +41,7 @@ W *named(W *widget, const QString &name, const QString &spokenName,
     return widget;
 }
 
-inline QFont designFont(const QString &family, double size, bool bold) {
+inline QFont windowFont(const QString &family, double size, bool bold) {
     QFont font(family);
     font.setPointSizeF(size);
     font.setBold(bold);

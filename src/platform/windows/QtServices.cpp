@@ -125,6 +125,21 @@ std::optional<QString> QtFileDialog::getOpenFileName(const FileOpenRequest &requ
     return dialog.selectedFiles().first();
 }
 
+std::optional<QString> QtFileDialog::getSaveFileName(const FileSaveRequest &request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    const QString filter = qtFileFilter(request.filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 std::optional<FontChoice> QtFontDialog::chooseFont(const FontChoice &initial,
                                                    const QString &title) {
     QFont font(initial.name);

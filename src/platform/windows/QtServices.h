@@ -14,6 +14,7 @@ public:
 class QtFileDialog final : public FileDialogService {
 public:
     std::optional<QString> getOpenFileName(const FileOpenRequest &request) override;
+    std::optional<QString> getSaveFileName(const FileSaveRequest &request) override;
 };
 
 class QtFontDialog final : public FontDialogService {

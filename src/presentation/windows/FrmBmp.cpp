@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
+#include "platform/windows/WindowFrame.h"
 #include "presentation/Exhibit.h"
 #include "startup/basGlobals.h"
 #include "storage/ParameterString.h"
@@ -75,7 +76,8 @@ bool FrmBmp::FormLoad() {
     const QRect screen = screenOf(this);
     const QPoint at = GraphicWindowPosition(GetSetting(QStringLiteral("PNGX")),
                                             GetSetting(QStringLiteral("PNGY")));
-    move(screen.topLeft() + QPoint(twipsToPixels(at.x()), twipsToPixels(at.y())));
+    platform::moveFrameTo(this,
+                          screen.topLeft() + QPoint(twipsToPixels(at.x()), twipsToPixels(at.y())));
 
     const QString reference = GetParam(basGlobals::WindowMessage, QStringLiteral("BMP"));
     if (!picPNG->loadPicture(ExhibitPicturePath(reference)))

@@ -8,6 +8,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "platform/windows/WindowFrame.h"
 #include "presentation/ExplanationGeometry.h"
 #include "presentation/LabelCaption.h"
 #include "presentation/QuestionFont.h"
@@ -32,7 +33,7 @@
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
-namespace D = ExplanationDesign;
+namespace D = ExplanationLayout;
 
 namespace {
 
@@ -56,7 +57,7 @@ fExplanation::fExplanation(QWidget *owner, const QString &currentWebLinks)
     , m_webLinks(currentWebLinks) {
     setObjectName(QStringLiteral("fExplanation"));
     setModal(true);
-    // The layout starts from the designed size and then follows the content.
+    // The layout starts from the base size and then follows the content.
     resize(px(D::Width), px(D::Height));
 
     picSmall = platform::named(new QWidget(this), QStringLiteral("picSmall"));
@@ -120,7 +121,7 @@ QPoint fExplanation::screenOrigin() const {
 
 void fExplanation::AdjustFormToSavedValues() {
     const ExplanationPosition position = RestoredExplanationPosition(basGlobals::SettingsText);
-    move(screenOrigin() + QPoint(px(position.left), px(position.top)));
+    platform::moveFrameTo(this, screenOrigin() + QPoint(px(position.left), px(position.top)));
 }
 
 QLabel *fExplanation::label(int index) {
@@ -280,7 +281,7 @@ void fExplanation::Layout() {
         widest = std::max(widest, twips(l->width()));
     for (const platform::FxImage *p : std::as_const(pic))
         widest = std::max(widest, twips(p->width()));
-    resize(px(WidenToContent(twips(width()), widest)), height());
+    const int newWidth = px(WidenToContent(twips(width()), widest));
 
     // The height follows the content and stays on the screen.
     if (const QScreen *s = screen()) {
@@ -289,13 +290,13 @@ void fExplanation::Layout() {
         const int frameWidth = twips(outer.width() - width());
         const int frameHeight = twips(outer.height() - height());
         const int left = FitLeftToScreen(twips(outer.x() - screenRect.x()),
-                                         twips(width()) + frameWidth, twips(screenRect.width()));
+                                         twips(newWidth) + frameWidth, twips(screenRect.width()));
         const HeightFit fit = FitHeightToScreen(twips(outer.y() - screenRect.y()), m_contentBottom,
                                                 twips(screenRect.height()), frameHeight);
-        move(screenRect.topLeft() + QPoint(px(left), px(fit.top)));
-        resize(width(), px(fit.height));
+        platform::setFrameGeometry(this, screenRect.topLeft() + QPoint(px(left), px(fit.top)),
+                                   QSize(newWidth, px(fit.height)));
     } else {
-        resize(width(), px(m_contentBottom + 1500));
+        resize(newWidth, px(m_contentBottom + 1500));
     }
 
     picHuge->show();

@@ -44,7 +44,7 @@ public:
     // A label's link ("WebURL"n as stored); empty for a text.
     QString tagOf(const QLabel *label) const;
 
-    // Controls, named as designed. Arrays hold the elements loaded so far.
+    // Controls, by their control names. Arrays hold the elements loaded so far.
     QWidget *picSmall = nullptr;
     QWidget *picHuge = nullptr;
     QList<QLabel *> lbl;

@@ -28,8 +28,8 @@ using platform::twips;
 namespace {
 
 const QString kPlacement = QStringLiteral("frmResults");
-constexpr int kDesignWidth = 7800;
-constexpr int kDesignHeight = 3975;
+constexpr int kBaseWidth = 7800;
+constexpr int kBaseHeight = 3975;
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry) {
     auto *l = new QLabel(text, parent);
@@ -76,7 +76,7 @@ FrmResults::FrmResults(QWidget *owner, OpenExam *exam)
     setObjectName(QStringLiteral("FrmResults"));
     setWindowTitle(QStringLiteral("Exam Results"));
     setModal(true);
-    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (owner)
@@ -95,10 +95,10 @@ FrmResults::FrmResults(QWidget *owner, OpenExam *exam)
 void FrmResults::buildControls() {
     Label1[2] = label(this, QStringLiteral("Label1(2)"), QStringLiteral("Exam:"),
                       twips(150, 120, 855, 330));
-    Label1[2]->setFont(platform::designFont(QStringLiteral("Arial"), 12, true));
+    Label1[2]->setFont(platform::windowFont(QStringLiteral("Arial"), 12, true));
     Label1[2]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label2 = label(this, QStringLiteral("Label2"), QString(), twips(1080, 120, 6585, 660));
-    Label2->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 12, true));
+    Label2->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 12, true));
     Label2->setWordWrap(true);
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -110,7 +110,7 @@ void FrmResults::buildControls() {
 
     Label1[0] = label(fraMain, QStringLiteral("Label1(0)"), QStringLiteral("Required Score"),
                       twips(120, 360, 1395, 255));
-    Label1[0]->setFont(platform::designFont(QStringLiteral("Arial"), 8.25, true));
+    Label1[0]->setFont(platform::windowFont(QStringLiteral("Arial"), 8.25, true));
     Label1[1] = label(fraMain, QStringLiteral("Label1(1)"), QStringLiteral("Your Results"),
                       twips(120, 840, 1395, 255));
     for (int i = 0; i < 2; ++i) {
@@ -161,11 +161,11 @@ void FrmResults::buildControls() {
 }
 
 void FrmResults::placeWindow() {
-    const QSize design(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
-    resize(design);
+    const QSize base(twipsToPixels(kBaseWidth), twipsToPixels(kBaseHeight));
+    resize(base);
     EH_WndPosSet(this, kPlacement);
-    // Only the position is restored; the window keeps its designed size.
-    setFixedSize(design);
+    // Only the position is restored; the window keeps its own size.
+    setFixedSize(base);
     const QScreen *screen = this->screen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     if (pos() == origin)

@@ -33,8 +33,8 @@ const QString kPlacement = QStringLiteral("frmScore");
 const QString kNoActivity = QStringLiteral("< no activity >");
 const QString kHint = QStringLiteral(" Hold the mouse over the graph to view detail results") +
                       QLatin1Char('\n') + QStringLiteral("  (or press F2 to cycle through graphs)");
-constexpr int kDesignHeight = 4605;
-// The designed offsets measure from the bottom of the whole window, title bar and borders
+constexpr int kBaseHeight = 4605;
+// The layout's offsets measure from the bottom of the whole window, title bar and borders
 // included; the client area is this much shorter (as in the review map, which shares the
 // placement record).
 constexpr int kFrameTwips = 450;
@@ -80,14 +80,14 @@ FrmScore::FrmScore(QWidget *owner, const QListWidget *groups)
     , m_groups(groups) {
     setObjectName(QStringLiteral("FrmScore"));
     setWindowTitle(QStringLiteral("Historical Analysis"));
-    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     platform::setBackgroundColour(this, QColor(0xC0, 0xC0, 0xC0));
     setAutoFillBackground(true);
     if (owner)
         setWindowIcon(owner->windowIcon());
     buildControls();
 
-    resize(573, twipsToPixels(kDesignHeight - kFrameTwips));
+    resize(573, twipsToPixels(kBaseHeight - kFrameTwips));
     EH_WndPosSet(this, kPlacement);
     ApplyFixedWidthLimits(this);
 
@@ -130,7 +130,7 @@ void FrmScore::buildControls() {
     lblMsg->setWordWrap(true);
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMsg->setFont(platform::designFont(QStringLiteral("Arial"), 9.75, true));
+    lblMsg->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75, true));
 
     picInfo = platform::named(new QLabel(this), QStringLiteral("picInfo"), QStringLiteral("Chart"));
     picInfo->setGeometry(twips(1560, 3840, 525, 495));

@@ -42,7 +42,8 @@ public:
     int highestRow() const { return int(pbMain.size()) - 1; }
     // Whether drawing has ended (completely or stopped by a failure).
     bool isDrawn() const { return m_drawn; }
-    // Twips: the bottom of the last created row plus 200, 0 while only the design rows exist.
+    // Twips: the bottom of the last created row plus 200, 0 while only the two rows the window
+    // starts with exist.
     int contentHeight() const { return m_contentHeight; }
 
     QWidget *picSmall = nullptr;

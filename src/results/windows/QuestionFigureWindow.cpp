@@ -14,7 +14,7 @@ using platform::twipsToPixels;
 namespace {
 
 QFont boldFont(double size) {
-    return platform::designFont(QStringLiteral("MS Sans Serif"), size, true);
+    return platform::windowFont(QStringLiteral("MS Sans Serif"), size, true);
 }
 
 // The background: light grey shading into a paler grey, stretched over the whole window.

@@ -29,8 +29,8 @@ namespace {
 const QString kPlacement = QStringLiteral("frmScore");
 const QString kIncorrectOnlyKey = QStringLiteral("SHOWINCORRECTONLY");
 // The height the map opens with when no place is stored for it.
-constexpr int kDesignHeight = 4605;
-// The designed offsets measure from the bottom of the whole window, title bar and borders
+constexpr int kBaseHeight = 4605;
+// The layout's offsets measure from the bottom of the whole window, title bar and borders
 // included; the client area is this much shorter.
 constexpr int kFrameTwips = 450;
 
@@ -95,7 +95,7 @@ FrmMap::FrmMap(QWidget *owner)
     // The first label exists from the start, empty.
     numberLabel(0)->hide();
 
-    resize(573, twipsToPixels(kDesignHeight - kFrameTwips));
+    resize(573, twipsToPixels(kBaseHeight - kFrameTwips));
     EH_WndPosSet(this, kPlacement);
     ApplyFixedWidthLimits(this);
     HelpKeyFilter::install(this);

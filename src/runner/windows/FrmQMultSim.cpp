@@ -11,6 +11,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "platform/windows/WindowFrame.h"
 #include "presentation/windows/FrmBmp.h"
 #include "results/windows/FrmPercent.h"
 #include "results/windows/FrmQInfo.h"
@@ -52,10 +53,10 @@ using platform::twips;
 
 namespace {
 
-const QString kDesignFont = QStringLiteral("MS Sans Serif");
+const QString kWindowFont = QStringLiteral("MS Sans Serif");
 
 QFont fontOf(double size, bool bold) {
-    return platform::designFont(kDesignFont, size, bold);
+    return platform::windowFont(kWindowFont, size, bold);
 }
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
@@ -159,6 +160,9 @@ void FrmQMultSim::buildControls() {
     CmdYourAnswer = button(FrameReview, QStringLiteral("CmdYourAnswer"),
                            QStringLiteral("Correct &Answer"), twips(60, 300, 1660, 375));
 
+    for (QWidget *w : {static_cast<QWidget *>(CmdReset), static_cast<QWidget *>(cmdCaseStudy),
+                       static_cast<QWidget *>(cmdDisplay)})
+        w->installEventFilter(this);
     // Hidden until a question or a mode asks for them.
     for (QWidget *w : {static_cast<QWidget *>(CmdMap), static_cast<QWidget *>(cmdNotes),
                        static_cast<QWidget *>(CmdExplain), static_cast<QWidget *>(LblCorrect),
@@ -182,7 +186,7 @@ void FrmQMultSim::buildControls() {
         if (m_main && m_main->exam() && SessionQuestions::isPosition(m_position))
             OpenNotesWindow(this, m_main->exam()->database(), current().QID, current().Notes);
     });
-    connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(lbl.value(0)); });
+    connect(cmdCaseStudy, &QPushButton::clicked, this, [this] { followLink(m_caseStudyLink); });
     connect(cmdDisplay, &QPushButton::clicked, this, [this] {
         if (SessionQuestions::isPosition(m_position))
             DisplayExhibit(this, cmdDisplay->text(), current().Bitmap, txtDDE,
@@ -254,6 +258,9 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
         auto *answer = named(new ClickLabel(picBack), QStringLiteral("lblAnsw(%1)").arg(i));
         answer->setWordWrap(true);
         answer->setTextFormat(Qt::PlainText);
+        // The text starts at the top of its label, level with its button, also when the
+        // label is taller than its text after the window has grown wider.
+        answer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         answer->setFont(fontOf(8.25, false));
         lblAnsw[std::size_t(i)] = answer;
         for (QWidget *w :
@@ -287,6 +294,8 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
     txtAnswer =
         named(new QPlainTextEdit(picBack), QStringLiteral("txtAnswer"), QStringLiteral("Answer"));
     txtAnswer->hide();
+    txtAnswer->installEventFilter(this);
+    txtAnswer->viewport()->installEventFilter(this);
     PicHotSpot = named(new platform::FxImage(picBack), QStringLiteral("PicHotSpot"),
                        QStringLiteral("Hot-spot picture"));
     PicHotSpot->hide();
@@ -297,6 +306,10 @@ void FrmQMultSim::buildContentArea(QWidget *client) {
 void FrmQMultSim::buildMenus() {
     QMenuBar *bar = menuBar();
     MnuFile = named(bar->addMenu(QStringLiteral("&File")), QStringLiteral("MnuFile"));
+    MnuSaveForLater = menuItem(MnuFile, QStringLiteral("MnuSaveForLater"),
+                               QStringLiteral("Save and &Resume Later"));
+    MnuSaveForLater->setVisible(false);
+    connect(MnuSaveForLater, &QAction::triggered, this, &FrmQMultSim::onSaveForLater);
     MnuPrintOne =
         menuItem(MnuFile, QStringLiteral("MnuPrintOne"), QStringLiteral("Print &One Question"),
                  QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -340,6 +353,7 @@ bool FrmQMultSim::FormLoad() {
     m_sessionType = SessionTypeFromSim(GetParam(basGlobals::WindowMessage, QStringLiteral("SIM")));
     m_tally.sessionType = m_sessionType;
     const qint32 seconds = setUpMode();
+    prepareProgress(seconds);
     tmrAuto->setInterval(600);
     restorePlacement();
     ArrangeQuestionWindow();
@@ -451,8 +465,9 @@ void FrmQMultSim::restorePlacement() {
     const QuestionWindowPlacement placement = RestoredQuestionPlacement(basGlobals::SettingsText);
     const QScreen *screen = this->screen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    move(origin + QPoint(twipsToPixels(placement.left), twipsToPixels(placement.top)));
     resize(twipsToPixels(placement.width), twipsToPixels(placement.height));
+    platform::moveFrameTo(
+        this, origin + QPoint(twipsToPixels(placement.left), twipsToPixels(placement.top)));
     m_startMaximized = placement.maximized;
 }
 
@@ -496,7 +511,25 @@ void FrmQMultSim::onRefresh() {
     Frame3D1->show();
 }
 
+bool FrmQMultSim::typingStarts(QObject *watched, QEvent *event) const {
+    if (watched == txtAnswer->viewport())
+        return event->type() == QEvent::MouseButtonPress;
+    if (watched != txtAnswer || event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+           !text.isEmpty() &&
+           (text.at(0).isPrint() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Backspace);
+}
+
 bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == CmdReset || watched == cmdCaseStudy || watched == cmdDisplay) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        placeResultRow();
+        return false;
+    }
     if (watched == m_client && event->type() == QEvent::Resize) {
         // The client area has its new size here; the window's own resize comes earlier.
         if (!isMinimized())
@@ -511,6 +544,10 @@ bool FrmQMultSim::eventFilter(QObject *watched, QEvent *event) {
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & both) == both &&
             at.x() < 200 && at.y() < 200)
             toggleSecretCheat();
+    } else if (m_modelAnswerShown && !inReview() && typingStarts(watched, event)) {
+        // Clicking or typing into a box that shows the model answer brings the user's own
+        // text back to work on.
+        restoreTypedAnswer();
     } else if (watched == picWindow && event->type() == QEvent::Wheel && VScroll1->isVisible()) {
         QCoreApplication::sendEvent(VScroll1, event);
         return true;

@@ -14,6 +14,7 @@
 
 class AdaptiveExam;
 class ClickLabel;
+struct SavedSession;
 class WebSimPane;
 class fMain;
 class QAction;
@@ -57,6 +58,8 @@ public:
 
     // Set by the launcher before the window loads (true for flash cards); toggled by the user.
     bool secretcheat = false;
+    // Set by the launcher: a simulated-exam session that is a skills assessment.
+    bool skillsAssessment = false;
 
     // Window load. False when the questions could not be loaded: the message has been shown
     // and the program is to end.
@@ -64,13 +67,16 @@ public:
     // Shows the window as its placement says (maximised or not).
     void ShowPlaced();
 
-    // Operations of the design.
+    // The window's operations.
     void ShowQuestion(int position);
     void SetNumCaption();
     void UpdatePercentButton();
     void EvaluateAnswer();
     void ShowCorrectAnswer();
     void ShowUserAnswer();
+    // After ShowCorrectAnswer on a fill-in or essay question: the model answer in the box
+    // becomes the typed answer (the automatic test answers this way).
+    void takeShownAnswerAsTyped();
     void SetResultLabel(const QString &text);
     void FlashResultLabel();
     int LayoutQuestionText(const QString &storedText);
@@ -97,6 +103,11 @@ public:
     // A message box; answers 0 when it cannot be shown.
     int MyMsgBox(const QString &message, platform::MsgIcon icon, platform::MsgButtons buttons,
                  const QString &title);
+
+    // Save and Resume Later (FrmQMultSimProgress.cpp): the whole session as it stands, and going
+    // on with a saved one (called after FormLoad, before the window is shown).
+    SavedSession CaptureSession() const;
+    void ResumeSession(const SavedSession &saved, const SessionQuestions &records);
 
     // What the timers do on a tick.
     void LoadTimerAction();
@@ -135,7 +146,7 @@ public:
     int dragFirstTop() const { return m_dragFirstTop; }
     const QString &emptySlotPicture() const { return m_emptySlotPicture; }
 
-    // Controls, named as designed. Arrays hold the elements loaded so far.
+    // Controls, by their control names. Arrays hold the elements loaded so far.
     QLabel *lblQNum = nullptr;
     QPushButton *cmdQID = nullptr;
     QPushButton *cmdCurPer = nullptr;
@@ -181,6 +192,7 @@ public:
     QAction *MnuPrintOne = nullptr;
     QAction *MnuPrintAll = nullptr;
     QAction *MnuQuit = nullptr;
+    QAction *MnuSaveForLater = nullptr; // exams before review only
     QMenu *MnuView = nullptr;
     QAction *MnuRefresh = nullptr;
     QMenu *MnuOptions = nullptr;
@@ -257,6 +269,11 @@ private:
     bool askResultWindow(const SessionQuestion &question);
     void revealAnswerLabel(int i, int *y);
     void restoreLetterButton();
+    void showModelAnswer(const QString &model);
+    void placeResultRow();
+    QString correctRegionCaption(const SessionQuestion &question) const;
+    void restoreTypedAnswer();
+    bool typingStarts(QObject *watched, QEvent *event) const;
     void onYourAnswer();
     void onExplain();
     void onDdeText(const QString &text);
@@ -300,6 +317,14 @@ private:
     void enterReview(bool evaluateCurrent);
     void onMap();
 
+    // The progress history (FrmQMultSimProgress.cpp): the File menu of exams before review,
+    // saving the session for later, and the attempt each finished session leaves.
+    void prepareProgress(qint32 secondsAllowed);
+    void endSaveForLater();
+    void onSaveForLater();
+    void recordExamAttempt();
+    void recordPracticeAttempt();
+
     // The adaptive exam (FrmQMultSimAdaptive.cpp): choosing each question, the scoring step,
     // and Next before review.
     bool ChooseAdaptiveQuestion(int questionNumber, QString *reason);
@@ -327,6 +352,9 @@ private:
     bool m_breakTaken = false;
     bool m_cfaStyle = false;
     bool m_answerShown = false;
+    // A fill-in or essay box shows the model answer (read-only); the typed text waits in the
+    // record's Answers[1].
+    bool m_modelAnswerShown = false;
     bool m_startMaximized = false;
     bool m_closingByProgram = false;
     bool m_closed = false;
@@ -340,8 +368,15 @@ private:
     // by Next or by the end of the exam.
     bool m_holdAdaptiveStep = false;
     AutoTestDriver m_autoDriver;
+    // The progress history: a session resumed from it, the clock's start value, and whether the
+    // session's attempt has been recorded.
+    bool m_resumed = false;
+    qint32 m_secondsAllowed = 0;
+    bool m_attemptRecorded = false;
 
     int m_questionTextBottom = 0;
+    // The question text's first link, which "Case Study" follows; null without one.
+    ClickLabel *m_caseStudyLink = nullptr;
     QString m_currentWebLinks;
     bool m_layoutInProgress = false;
     int m_answerPictureCount = 0;

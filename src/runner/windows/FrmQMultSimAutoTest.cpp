@@ -57,7 +57,11 @@ void FrmQMultSim::AutoTick() {
         bool inReview() const override { return w.inReview(); }
         void pressFinish() override { w.CmdExit->click(); }
         void pressNext() override { w.CmdNext->click(); }
-        void showCorrectAnswer() override { w.ShowCorrectAnswer(); }
+        // The driver answers as a user who types the correct answer.
+        void showCorrectAnswer() override {
+            w.ShowCorrectAnswer();
+            w.takeShownAnswerAsTyped();
+        }
         void setHint(const QString &text) override { w.TxtQType->setText(text); }
         bool answerBoxesVisible() const override { return anyShown(w.ChkAnsw); }
         bool optionsVisible() const override { return anyShown(w.OpAnsw); }

@@ -39,7 +39,8 @@ void FrmQMultSim::EvaluateAnswer() {
     AnswerInput input;
     for (std::size_t i = 0; i < 5; ++i)
         input.ticked[i] = ChkAnsw[i]->isChecked();
-    input.typedText = txtAnswer->toPlainText();
+    // While the box shows the model answer, the answer is still what the user typed.
+    input.typedText = m_modelAnswerShown ? current().Answers[1] : txtAnswer->toPlainText();
     input.hotSpotCaption = lblHotSpot->text();
     const EvaluationResult result =
         ::EvaluateAnswer(m_tally, current(), input, DefaultFibEssayMatcher());
@@ -157,25 +158,49 @@ void FrmQMultSim::ShowCorrectAnswer() {
         }
         break;
     case QType::FillInBlank:
-        txtAnswer->setPlainText(UnscrambleText(question.Answers[0]));
-        break;
     case QType::Essay:
-        txtAnswer->setPlainText(UnscrambleText(question.Answers[2]));
+        showModelAnswer(UnscrambleText(question.QTypeID == QType::Essay ? question.Answers[2]
+                                                                        : question.Answers[0]));
         break;
     case QType::DragAndDrop:
         showCorrectDragDrop();
         break;
     case QType::HotSpot:
-        lblHotSpot->setText(question.Answers[0]);
+        if (!flash)
+            loadHotSpotPicture(question);
+        // The region as the region file spells it, as a click on it shows it.
+        lblHotSpot->setText(correctRegionCaption(question));
         if (flash)
             lblHotSpot->show();
-        else
-            loadHotSpotPicture(question);
         break;
     default:
         break;
     }
     m_answerShown = true;
+}
+
+void FrmQMultSim::showModelAnswer(const QString &model) {
+    // The user's own text is kept in the record, to be judged on Next and shown again by a
+    // redraw; the model answer is only looked at.
+    if (!m_modelAnswerShown && !inReview())
+        current().Answers[1] = txtAnswer->toPlainText();
+    m_modelAnswerShown = true;
+    txtAnswer->setReadOnly(true);
+    txtAnswer->setPlainText(model);
+}
+
+void FrmQMultSim::restoreTypedAnswer() {
+    m_modelAnswerShown = false;
+    txtAnswer->setReadOnly(inReview());
+    txtAnswer->setPlainText(current().Answers[1]);
+    txtAnswer->moveCursor(QTextCursor::End);
+}
+
+void FrmQMultSim::takeShownAnswerAsTyped() {
+    if (!m_modelAnswerShown)
+        return;
+    m_modelAnswerShown = false;
+    txtAnswer->setReadOnly(inReview());
 }
 
 void FrmQMultSim::ShowUserAnswer() {
@@ -191,6 +216,8 @@ void FrmQMultSim::ShowUserAnswer() {
         break;
     case QType::FillInBlank:
     case QType::Essay:
+        m_modelAnswerShown = false;
+        txtAnswer->setReadOnly(inReview());
         txtAnswer->setPlainText(question.Answers[1]);
         break;
     case QType::DragAndDrop:

@@ -49,6 +49,7 @@ void FrmQMultSim::FillFieldsFIBEssay(int index) {
         showReviewResult(review.right);
     }
     // After an exam the answer given is only looked at.
+    m_modelAnswerShown = false;
     txtAnswer->setReadOnly(inReview());
     txtAnswer->setPlainText(question.Answers[1]);
     endAnswerLayout(question, index, geometry.surfaceHeight);

@@ -81,6 +81,7 @@ void FrmQMultSim::closeByProgram() {
 }
 
 bool FrmQMultSim::UpdateTimes() {
+    recordPracticeAttempt();
     OpenExam *exam = m_main ? m_main->exam() : nullptr;
     if (!exam)
         return false;

@@ -46,6 +46,9 @@ void FrmQMultSim::LayoutHotSpotQuestion(int index) {
     m_currentWebLinks = question.Web;
     PicHotSpot->show();
     loadHotSpotPicture(question);
+    // Flash cards hold the answer in the hidden label, spelled as the region file has it.
+    if (m_sessionType == SessionType::Flash)
+        lblHotSpot->setText(correctRegionCaption(question));
 
     const QSize size(pixelsToTwips(PicHotSpot->width()), pixelsToTwips(PicHotSpot->height()));
     const HotSpotPlaces places =
@@ -64,6 +67,15 @@ void FrmQMultSim::loadHotSpotPicture(const SessionQuestion &question) {
     if (!PicHotSpot->setRegionFile(ProgramFilePath(question.HotSpotRegions), &error))
         LogDebug(QStringLiteral("Hot spot of QID#") + QString::number(question.QID) +
                  QStringLiteral(": ") + error);
+}
+
+QString FrmQMultSim::correctRegionCaption(const SessionQuestion &question) const {
+    const QStringList names = PicHotSpot->regions().names();
+    for (const QString &name : names) {
+        if (name.compare(question.Answers[0], Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return question.Answers[0];
 }
 
 void FrmQMultSim::onRegionClicked(const QString &name) {

@@ -43,6 +43,9 @@ namespace {
 // Question texts have loaded markers for the indices 0 to 50; further elements are left out.
 constexpr int kLastElementIndex = 50;
 const QString kActive = QStringLiteral("Active");
+// The result label's type, and the widest text it shows.
+constexpr double kResultPointSize = 13.5;
+const QString kWidestResult = QStringLiteral("WRONG!");
 
 int heightTwips(const QWidget *widget) {
     return pixelsToTwips(widget->height());
@@ -91,6 +94,7 @@ ClickLabel *FrmQMultSim::questionLabel(int index) {
         label->setObjectName(QStringLiteral("lbl(%1)").arg(lbl.size()));
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QFont font(QStringLiteral("MS Sans Serif"));
         font.setPointSizeF(8.25);
         label->setFont(font);
@@ -159,6 +163,7 @@ int FrmQMultSim::LayoutQuestionText(const QString &storedText) {
     for (ClickLabel *label : lbl)
         label->hide();
     cmdCaseStudy->hide();
+    m_caseStudyLink = nullptr;
 
     int y = 120;
     int pictures = 0;
@@ -197,6 +202,9 @@ int FrmQMultSim::LayoutQuestionText(const QString &storedText) {
             fitLabel(label, labelWidth);
             label->show();
             if (link && !label->tag.isEmpty()) {
+                // "Case Study" follows the first link, wherever it stands in the text.
+                if (!m_caseStudyLink)
+                    m_caseStudyLink = label;
                 cmdCaseStudy->show();
                 cmdCaseStudy->setEnabled(true);
             }
@@ -458,7 +466,7 @@ void FrmQMultSim::ArrangeQuestionWindow() {
     place(CmdBack, 0.622222);
     place(CmdNext, 0.7365);
     place(CmdExit, 0.876);
-    LblCorrect->resize(int(0.41078 * sw) - LblCorrect->x(), CmdNext->height());
+    placeResultRow();
     TxtQType->setGeometry(24, sh - 50, std::max(40, LblCorrect->x() - 28), 48);
     LblTimer->move(int(0.9065 * sw), LblTimer->y());
     FrameReview->move(8, sh - 50);
@@ -478,6 +486,31 @@ void FrmQMultSim::ArrangeQuestionWindow() {
     for (ClickLabel *label : lblAnsw)
         label->resize(twipsToPixels(w - 1500), label->height());
     txtAnswer->resize(picWindow->width() - twipsToPixels(280), txtAnswer->height());
+}
+
+void FrmQMultSim::placeResultRow() {
+    // The buttons a question may add stand side by side left of Back, each as wide as its
+    // caption needs; the result label has the room left of them, its type made smaller where
+    // the widest result would not fit, so that no button covers it.
+    constexpr int gap = 6;
+    int left = CmdBack->x();
+    for (QPushButton *button : {cmdDisplay, cmdCaseStudy, CmdReset}) {
+        const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+        const int width =
+            std::max(twipsToPixels(960), button->fontMetrics().horizontalAdvance(caption) + 12);
+        button->resize(width, button->height());
+        if (button->isHidden())
+            continue;
+        button->move(left - gap - width, button->y());
+        left = button->x();
+    }
+    const int room = std::max(1, left - gap - LblCorrect->x());
+    LblCorrect->resize(room, CmdNext->height());
+    QFont font = LblCorrect->font();
+    font.setPointSizeF(kResultPointSize);
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(kWidestResult) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    LblCorrect->setFont(font);
 }
 
 void FrmQMultSim::applyFontTo(QWidget *widget) const {

@@ -43,7 +43,8 @@ bool FrmQMultSim::inReview() const {
 
 void FrmQMultSim::LoadTimerAction() {
     tmrLoad->stop();
-    if (m_sessionType == SessionType::Adaptive && !loadFirstAdaptiveQuestion())
+    // A resumed adaptive exam has its current question already.
+    if (m_sessionType == SessionType::Adaptive && !m_resumed && !loadFirstAdaptiveQuestion())
         return;
     ShowQuestion(m_position);
     if (automaticTestRunning())

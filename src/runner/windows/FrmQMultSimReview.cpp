@@ -30,6 +30,7 @@ void FrmQMultSim::enterReview(bool evaluateCurrent) {
         EvaluateAnswer();
     cmdQID->show();
     MnuFile->menuAction()->setVisible(true);
+    endSaveForLater();
     CmdExit->setText(QStringLiteral("E&xit"));
     if (m_sessionType == SessionType::Adaptive) {
         SetNumCaption();
@@ -54,6 +55,7 @@ void FrmQMultSim::ReportResults() {
     }
     basGlobals::WindowMessage =
         BuildResultsHandOver(m_tally, m_questions, m_count, m_sessionType, adaptive);
+    recordExamAttempt();
     if (automaticTestRunning()) {
         // The driver closes it after a while and goes on.
         auto *results = new FrmResults(this, m_main ? m_main->exam() : nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/WindowFrame.h"
 #include "startup/basGlobals.h"
 #include "storage/DebugLog.h"
 #include "storage/WindowPlacement.h"
@@ -44,7 +45,8 @@ void EH_WndPosSet(QWidget *window, const QString &name) {
                           pixelsToTwips(screen.height()));
     if (r.width != current.width || r.height != current.height)
         window->resize(twipsToPixels(r.width), twipsToPixels(r.height));
-    window->move(screen.left() + twipsToPixels(r.left), screen.top() + twipsToPixels(r.top));
+    platform::moveFrameTo(
+        window, QPoint(screen.left() + twipsToPixels(r.left), screen.top() + twipsToPixels(r.top)));
 }
 
 void SaveWindowPlacement(QWidget *window, const QString &name) {
@@ -80,5 +82,5 @@ void CenterWindow(QWidget *window) {
     const QRect screen = screenOf(window);
     const int top = int(screen.height() * 0.85 / 2 - window->height() / 2.0);
     const int left = int(screen.width() / 2.0 - window->width() / 2.0);
-    window->move(screen.left() + left, screen.top() + top);
+    platform::moveFrameTo(window, QPoint(screen.left() + left, screen.top() + top));
 }

@@ -53,19 +53,34 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("NOEFFECTS")), QStringLiteral("N"));
     }
 
-    void enterAndEscRestoreDefaultsAndStayOpen_data() {
+    // Enter (OK) and Esc close the dialog and keep every setting; only a press of "Restore
+    // Defaults" restores them.
+    void enterAndEscCloseWithoutChanges_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("Esc") << int(Qt::Key_Escape);
     }
-    void enterAndEscRestoreDefaultsAndStayOpen() {
+    void enterAndEscCloseWithoutChanges() {
         QFETCH(int, key);
+        PutSetting(QStringLiteral("CHEAT"), QStringLiteral("TRUE"));
+        PutSetting(QStringLiteral("FontBold"), QStringLiteral("True"));
+        PutSetting(QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
+        const QString before = basGlobals::SettingsText;
+        FrmOptions dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key(key));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(basGlobals::SettingsText, before);
+    }
+
+    void restoreDefaultsWhenPressed() {
         PutSetting(QStringLiteral("CHEAT"), QStringLiteral("TRUE"));
         PutSetting(QStringLiteral("FontBold"), QStringLiteral("True"));
         FrmOptions dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(&dialog, Qt::Key(key));
+        dialog.cmdDefault->click();
         QVERIFY(dialog.isVisible());
         QVERIFY(!dialog.chkEnableCheat->isChecked());
         QVERIFY(dialog.chkShowResults->isChecked());

@@ -33,7 +33,7 @@ private slots:
         h.reset();
     }
 
-    void windowAsDesigned() {
+    void windowControls() {
         fTestLink window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Test Link"));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->text(),

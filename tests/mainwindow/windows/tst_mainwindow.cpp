@@ -96,6 +96,9 @@ private slots:
 
     void pickDbListsSortsAndSkips() {
         makeExam(QStringLiteral("b.rec"), namedExam(QStringLiteral("Zeta Exam"), {"A"}));
+        makeExam(QStringLiteral("g.rec"), namedExam(QStringLiteral("apple Linux Exam"), {"A"}));
+        makeExam(QStringLiteral("h.rec"), namedExam(QStringLiteral("Module 10"), {"A"}));
+        makeExam(QStringLiteral("i.rec"), namedExam(QStringLiteral("Module 2"), {"A"}));
         const QString same1 =
             makeExam(QStringLiteral("c.rec"), namedExam(QStringLiteral("Alpha Exam"), {"A"}));
         const QString same2 =
@@ -110,8 +113,10 @@ private slots:
 
         FrmPickDb dialog;
         dialog.FillList();
+        // In reading order: letter case aside, numbers by value.
         QCOMPARE(listTexts(dialog.LBSubjects),
-                 QStringList({"Alpha Exam", "Alpha Exam", "Mid Subject", "Zeta Exam"}));
+                 QStringList({"Alpha Exam", "Alpha Exam", "apple Linux Exam", "Mid Subject",
+                              "Module 2", "Module 10", "Zeta Exam"}));
         QCOMPARE(dialog.LBSubjects->currentRow(), 0);
         QVERIFY(dialog.CmdOK->isEnabled());
         QCOMPARE(h->messages->shown.size(), 1);
@@ -296,13 +301,13 @@ private slots:
             ScrambleText(QStringLiteral("/APP_TITLE=My Trainer\\/TITLE_SIZE=") + size + "\\")
                 .toUtf8());
         fMain w;
-        const double designSize = w.lblTitle->font().pointSizeF();
+        const double baseSize = w.lblTitle->font().pointSizeF();
         basGlobals::CommandLineSubcategory = QStringLiteral("1");
         w.InitForm();
         QCOMPARE(basGlobals::AppTitle, QStringLiteral("My Trainer"));
         QCOMPARE(basGlobals::AppTitleShort, QStringLiteral("My Trainer"));
         QCOMPARE(w.windowTitle(), QStringLiteral("My Trainer"));
-        QCOMPARE(w.lblTitle->font().pointSizeF(), taken ? size.toDouble() : designSize);
+        QCOMPARE(w.lblTitle->font().pointSizeF(), taken ? size.toDouble() : baseSize);
     }
 
     void position_data() {
@@ -315,15 +320,46 @@ private slots:
             << QStringLiteral("/MAINX=%1\\/MAINY=750\\").arg(screen.width() * 15 + 15)
             << QPoint(0, 0);
         QTest::newRow("missing") << "" << QPoint(0, 0);
+        QTest::newRow("title bar off the right edge")
+            << QStringLiteral("/MAINX=%1\\/MAINY=750\\").arg(screen.width() * 15 - 150)
+            << QPoint(0, 0);
     }
+    // Positions are the frame's: the title bar starts at the stored place, or at the screen's
+    // top-left corner, never above the screen.
     void position() {
         QFETCH(QString, settings);
         QFETCH(QPoint, expected);
         h->writeFile(QStringLiteral("TESMORA.INI"), ScrambleText(settings).toUtf8());
+        {
+            fMain w;
+            basGlobals::CommandLineSubcategory = QStringLiteral("1");
+            w.InitForm();
+            QCOMPARE(w.pos(), expected);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.frameGeometry().topLeft(), expected);
+        }
+        // A window that exists on the screen before it is placed, its frame not yet known.
         fMain w;
+        w.winId();
         basGlobals::CommandLineSubcategory = QStringLiteral("1");
         w.InitForm();
-        QCOMPARE(w.pos(), expected);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().topLeft(), expected);
+    }
+
+    // The window keeps one fixed size that holds the menu bar and the whole client area.
+    void fixedSizeHoldsMenuBarAndClientArea() {
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->size(), w->maximumSize());
+        QVERIFY(w->minimumSizeHint().height() <= w->maximumHeight());
+        QCOMPARE(w->height(), w->menuBar()->height() + w->centralWidget()->height());
+        QCOMPARE(w->centralWidget()->size(),
+                 QSize(platform::twipsToPixels(9240), platform::twipsToPixels(6000)));
     }
 
     void namingKinds_data() {
@@ -335,6 +371,10 @@ private slots:
         QTest::newRow("plain") << QStringList{"Routing", "Addressing", "Cabling"} << QStringList{}
                                << "" << QStringList{"Addressing", "Cabling", "Routing"}
                                << QStringList{"Addressing", "Cabling"};
+        QTest::newRow("reading order")
+            << QStringList{"Module 10", "Routing", "module 2", "Module 1"} << QStringList{} << ""
+            << QStringList{"Module 1", "module 2", "Module 10", "Routing"}
+            << QStringList{"Module 1", "module 2"};
         QTest::newRow("classroom/exam")
             << QStringList{"C - Module 1", "E - Final B", "E - Final A"}
             << QStringList{"Classroom", "Exam"} << "Exam" << QStringList{"Final A", "Final B"}
@@ -474,6 +514,166 @@ private slots:
         QCOMPARE(next.LblNumQ->text(), QStringLiteral("42"));
         QCOMPARE(next.selectedMode(), 3);
         QCOMPARE(next.pos(), QPoint(300, 150));
+    }
+
+    // Closed before its list is filled, the dialog leaves the normal pointer behind.
+    void pickDbRestoresThePointerOnEveryWayOut_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close";
+    }
+    void pickDbRestoresThePointerOnEveryWayOut() {
+        QFETCH(QString, way);
+        makeExam(QStringLiteral("a.rec"), namedExam(QStringLiteral("Alpha Exam"), {"A"}));
+        {
+            FrmPickDb dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(QApplication::overrideCursor());
+            if (way == QStringLiteral("Esc"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else if (way == QStringLiteral("Cancel"))
+                dialog.CmdCancel->click();
+            else
+                dialog.close();
+            QVERIFY(!dialog.isVisible());
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        QTest::qWait(400); // past the fill timer
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void pickDbOpensCentredOnTheScreen() {
+        makeExam(QStringLiteral("a.rec"), namedExam(QStringLiteral("Alpha Exam"), {"A"}));
+        fMain main; // hidden, as at start-up
+        FrmPickDb dialog(&main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint centre = dialog.screen()->availableGeometry().center();
+        const QPoint offset = dialog.frameGeometry().center() - centre;
+        QVERIFY2(offset.manhattanLength() <= 20,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    // Information columns or subcategory columns missing: the user is told, nothing blank is
+    // listed.
+    void damagedTablesAreReported() {
+        const QString noFigures =
+            makeExam(QStringLiteral("a.rec"), namedExam(QStringLiteral("No Figures"), {"A"}));
+        QCOMPARE(runSql(noFigures, QStringLiteral("ALTER TABLE Info DROP COLUMN HEIOU")),
+                 QString());
+        makeExam(QStringLiteral("b.rec"), namedExam(QStringLiteral("Fine Exam"), {"A"}));
+        basGlobals::AppTitleShort = QStringLiteral("Short");
+        {
+            FrmPickDb dialog;
+            dialog.FillList();
+            QCOMPARE(listTexts(dialog.LBSubjects), QStringList({"Fine Exam"}));
+            QCOMPARE(
+                h->messages->texts(),
+                QStringList({QStringLiteral("Error reading Short database. (3265) ") + noFigures}));
+        }
+
+        h->messages->shown.clear();
+        const QString noNames =
+            makeExam(QStringLiteral("c.rec"), namedExam(QStringLiteral("No Names"), {"A", "B"}));
+        QCOMPARE(
+            runSql(noNames, QStringLiteral("ALTER TABLE tblGroups RENAME COLUMN Name TO Title")),
+            QString());
+        auto w = OpenMainWindow(noNames);
+        QVERIFY(w);
+        QCOMPARE(w->LBGroups->count(), 0);
+        QCOMPARE(h->messages->shown.size(), 1);
+        QVERIFY2(h->messages->texts().first().startsWith(
+                     QStringLiteral("Error encountered initializing LunavellTesmora 4.0 "
+                                    "subcategories.\r\n\r\n")),
+                 qPrintable(h->messages->texts().first()));
+        QCOMPARE(h->messages->shown.first().icon, MsgIcon::Critical);
+    }
+
+    // An exam without adaptive settings opens in the study mode whatever mode was chosen, with
+    // the first two subcategories selected as a fresh list has them.
+    void openingResetsTheModeToStudy_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("simulated exam") << "cloud.rec" << 1;
+        QTest::newRow("flash cards") << "cloud.rec" << 3;
+        QTest::newRow("adaptive exam") << "security.rec" << 2;
+    }
+    void openingResetsTheModeToStudy() {
+        QFETCH(QString, first);
+        QFETCH(int, mode);
+        auto w = OpenMainWindow(h->copyStaged(first));
+        QVERIFY(w);
+        w->OptType[mode]->click();
+        QVERIFY(w->OptType[mode]->isChecked());
+        basGlobals::ExamInfo.ExamInfoDbPath = makeExam(
+            QStringLiteral("plain.rec"), namedExam(QStringLiteral("Plain"), {"B", "C", "A"}));
+        fMain::ReadExamInfo();
+        QVERIFY(w->OpenDB(QStringLiteral("SINGLE")));
+        QVERIFY(w->OptType[0]->isChecked());
+        QCOMPARE(w->selectedMode(), 0);
+        QCOMPARE(GetSetting(QStringLiteral("DEFTESTSIM")), QStringLiteral("FALSE"));
+        QVERIFY(w->LBGroups->isEnabled());
+        QCOMPARE(selectedTexts(w->LBGroups), QStringList({"A", "B"}));
+        QCOMPARE(w->LblSubCat->text(), QString());
+        QVERIFY(!w->OptType[2]->isEnabled());
+    }
+
+    // The web link and the credits link answer a left click released over them only.
+    void linksFollowLeftClicksOnly_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("releasedInside");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("web link, left click") << "web" << int(Qt::LeftButton) << true << true;
+        QTest::newRow("web link, right click") << "web" << int(Qt::RightButton) << true << false;
+        QTest::newRow("web link, dragged off") << "web" << int(Qt::LeftButton) << false << false;
+        QTest::newRow("credits, left click") << "credits" << int(Qt::LeftButton) << true << true;
+        QTest::newRow("credits, right click") << "credits" << int(Qt::RightButton) << true << false;
+        QTest::newRow("credits, dragged off") << "credits" << int(Qt::LeftButton) << false << false;
+    }
+    void linksFollowLeftClicksOnly() {
+        QFETCH(QString, link);
+        QFETCH(int, button);
+        QFETCH(bool, releasedInside);
+        QFETCH(bool, followed);
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("networking.rec")));
+        QVERIFY(w);
+        w->show();
+        QLabel *label = link == QStringLiteral("web") ? w->lblWebLink : w->lblAuthorU;
+        QVERIFY(label->isVisible());
+        const auto mouseButton = Qt::MouseButton(button);
+        QTest::mousePress(label, mouseButton, {}, label->rect().center());
+        QTest::mouseRelease(label, mouseButton, {},
+                            releasedInside ? label->rect().center()
+                                           : QPoint(label->width() + 30, label->height() + 30));
+        const bool done = link == QStringLiteral("web") ? !h->shell->opened.isEmpty()
+                                                        : !h->messages->shown.isEmpty();
+        QCOMPARE(done, followed);
+    }
+
+    // Back from "Change Exam" the keyboard starts at the subcategories, not on a button.
+    void focusAfterChangeExam_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("changed") << false;
+    }
+    void focusAfterChangeExam() {
+        QFETCH(bool, cancel);
+        auto w = OpenMainWindow(h->copyStaged(QStringLiteral("cloud.rec")));
+        h->copyStaged(QStringLiteral("networking.rec"));
+        QVERIFY(w);
+        w->show();
+        w->CmdChSub->setFocus();
+        whenPickDbReady([cancel](FrmPickDb *dialog) {
+            if (cancel)
+                dialog->CmdCancel->click();
+            else
+                dialog->CmdOK->click();
+        });
+        w->CmdChSub->click();
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(w->LBGroups));
     }
 
     void debugToggle() {

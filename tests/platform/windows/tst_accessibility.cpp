@@ -12,6 +12,7 @@
 #include "platform/windows/QtServices.h"
 #include "presentation/windows/FrmBmp.h"
 #include "presentation/windows/fExplanation.h"
+#include "progress/windows/FrmProgress.h"
 #include "results/windows/FrmPercent.h"
 #include "results/windows/FrmQInfo.h"
 #include "results/windows/FrmResults.h"
@@ -76,6 +77,7 @@ enum class Window {
     DifficultyChoice,
     Exhibit,
     TestLink,
+    Progress,
 };
 
 // The roles of the frames and panes that only hold other controls: they need no name.
@@ -390,6 +392,29 @@ class TstAccessibility : public QObject {
         }
         case Window::TestLink:
             return keep(new fTestLink(nullptr));
+        case Window::Progress: {
+            // Two exams and a study session: every tab, chart and column has something to show.
+            QList<Attempt> attempts;
+            for (int i = 0; i < 3; ++i) {
+                Attempt a;
+                a.when = QDateTime(QDate(2026, 1, 2 + i), QTime(9, 30), Qt::UTC);
+                a.examFile = QStringLiteral("networking.rec");
+                a.mode = i == 1 ? AttemptMode::StudySession : AttemptMode::SimulatedExam;
+                a.asked = 10;
+                a.right = 6 + i;
+                if (i != 1) {
+                    a.score = 600 + 100 * i;
+                    a.passingScore = 700;
+                    a.passed = a.score >= 700;
+                    a.secondsUsed = 600;
+                    a.secondsAllowed = 900;
+                    a.subcategories = {{1, QStringLiteral("Routing"), 5, 3 + i}};
+                }
+                attempts << a;
+            }
+            return keep(new FrmProgress(nullptr, h->path(QStringLiteral("networking.rec")),
+                                        QStringLiteral("Networking"), attempts));
+        }
         }
         return nullptr;
     }
@@ -423,6 +448,7 @@ class TstAccessibility : public QObject {
         QTest::newRow("difficulty choice") << Window::DifficultyChoice;
         QTest::newRow("exhibit") << Window::Exhibit;
         QTest::newRow("test link") << Window::TestLink;
+        QTest::newRow("progress") << Window::Progress;
     }
 
 private slots:

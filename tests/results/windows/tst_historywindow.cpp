@@ -118,7 +118,7 @@ Row resultRow(const QString &caption, int right, int wrong) {
     return {caption, true, int(std::nearbyint(100.0 * right / total)), false, tip};
 }
 
-// The 30 ms pauses of drawing: one per row made beyond the two of the design, and one for
+// The 30 ms pauses of drawing: one per row made beyond the two the window starts with, and one for
 // every 13 percent of a bar, counting 0.
 qint64 expectedPauses(const QList<Row> &rows) {
     qint64 pauses = std::max<qint64>(0, rows.size() - 2);
@@ -459,7 +459,7 @@ private slots:
     }
 
     void examResultsHandOvers() {
-        // No rows: the two rows of the design stay empty.
+        // No rows: the two rows the window starts with stay empty.
         basGlobals::WindowMessage = QStringLiteral("{CatCount=0}{SimTestResults=Y}");
         {
             FrmScore w(nullptr, nullptr);

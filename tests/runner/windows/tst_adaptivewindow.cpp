@@ -207,7 +207,8 @@ private slots:
         QVERIFY(!w->windowTitle().contains(kAutoSuffix));
         QCOMPARE(w->LblTimer->text(), QStringLiteral("00:25:00"));
         QVERIFY(w->CmdMap->isHidden() && w->cmdQID->isHidden());
-        QVERIFY(!w->MnuFile->menuAction()->isVisible());
+        QVERIFY(!w->MnuPrintOne->isVisible() && !w->MnuPrintAll->isVisible() &&
+                !w->MnuQuit->isVisible() && w->MnuSaveForLater->isVisible());
         // The pools and then the settings were logged.
         const QStringList started = log.texts();
         QCOMPARE(started.filter(QStringLiteral("Adding QIDS for subcat #")).size(), 1);

@@ -5,6 +5,7 @@
 #include "runner/QuestionTypes.h"
 #include "runner/windows/ClickLabel.h"
 #include "runner/windows/FrmQMultSim.h"
+#include "runner/windows/FrmWrong.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "startup/basGlobals.h"
 #include "storage/SettingsStore.h"
@@ -16,8 +17,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -191,18 +194,60 @@ private slots:
         QCOMPARE(w->picBack->height(), twipsToPixels(w->questionTextBottom() + line * 35 + 750));
         QTest::keyClicks(w->txtAnswer, QStringLiteral("The client sends SYN,\rthe server "));
         QTest::keyClicks(w->txtAnswer, QStringLiteral("answers SYN-ACK, the client says \"ACK\"."));
-        // The correct answer of an essay is its model answer.
+        const QString typed = QStringLiteral(
+            "The client sends SYN,\nthe server answers SYN-ACK, the client says \"ACK\".");
+        // The correct answer of an essay is its model answer, shown in the box read-only.
         QTest::keyRelease(w, Qt::Key_F4);
         QVERIFY(w->answerShown());
         QVERIFY(w->txtAnswer->toPlainText().startsWith(QStringLiteral("TCP uses a three-way")));
-        w->txtAnswer->selectAll();
-        QTest::keyClicks(w->txtAnswer, QStringLiteral("syn\rack"));
+        QVERIFY(w->txtAnswer->isReadOnly());
         w->CmdNext->click();
         QCOMPARE(w->question(1).UserCode, AnswerCode::TextCorrect);
-        QCOMPARE(w->question(1).Answers[1], QStringLiteral("syn\nack"));
+        QCOMPARE(w->question(1).Answers[1], typed);
         // A fill-in question's correct answer is its pattern.
         QTest::keyRelease(w, Qt::Key_F4);
         QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("255.255.255.192"));
+    }
+
+    // Show Answer in the result window puts the model answer into the box; Next still judges
+    // what the user typed, and the typed text comes back when the question is shown again.
+    void essayShowAnswerKeepsTheTypedText() {
+        QVERIFY(openExam(QStringLiteral("networking.rec")));
+        PutSetting(QStringLiteral("Prompt"), QStringLiteral("TRUE"));
+        PutSetting(QStringLiteral("Cheat"), QStringLiteral("TRUE"));
+        FrmQMultSim *w = start(QStringLiteral("FALSE"), {7, 9});
+        QVERIFY(w);
+        QTest::keyClicks(w->txtAnswer, QStringLiteral("No idea"));
+        bool shownAnswer = false;
+        QPointer<QTimer> poll = WhenModal<FrmWrong>(this, [&shownAnswer](FrmWrong *results) {
+            shownAnswer = true;
+            results->cmdShowAnswer->click();
+        });
+        w->CmdNext->click();
+        delete poll;
+        QVERIFY(shownAnswer);
+        QCOMPARE(w->position(), 1);
+        QVERIFY(w->txtAnswer->toPlainText().startsWith(QStringLiteral("TCP uses a three-way")));
+        QVERIFY(w->txtAnswer->isReadOnly());
+        QCOMPARE(w->question(1).Answers[1], QStringLiteral("No idea"));
+
+        w->CmdNext->click();
+        QCOMPARE(w->position(), 2);
+        QCOMPARE(w->question(1).UserCode, AnswerCode::TextWrong);
+        QCOMPARE(w->question(1).Answers[1], QStringLiteral("No idea"));
+        QCOMPARE(w->LblCorrect->text(), QStringLiteral("WRONG!"));
+        QVERIFY(w->tally().rightList.qids().isEmpty());
+        w->CmdBack->click();
+        QCOMPARE(w->position(), 1);
+        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("No idea"));
+        QVERIFY(!w->txtAnswer->isReadOnly());
+
+        // Typing into the box while it shows the model answer goes on with the user's text.
+        QTest::keyRelease(w, Qt::Key_F4);
+        QVERIFY(w->txtAnswer->isReadOnly());
+        QTest::keyClicks(w->txtAnswer, QStringLiteral(", SYN"));
+        QVERIFY(!w->txtAnswer->isReadOnly());
+        QCOMPARE(w->txtAnswer->toPlainText(), QStringLiteral("No idea, SYN"));
     }
 
     void dragAndDropWrongThenRight() {
@@ -290,6 +335,40 @@ private slots:
         QCOMPARE(w->PicLAns.size(), 1);
         QVERIFY(!shown(w->PicLAns.at(0)) && !shown(w->PicMAns.at(0)) && !shown(w->CmdReset));
         QCOMPARE(FxImage::takenUp(), nullptr);
+    }
+
+    // The result label keeps clear of the buttons a question adds, and those of each other.
+    void resultRowKeepsApart_data() {
+        QTest::addColumn<int>("qid");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("drag and drop with a case study") << 18 << false;
+        QTest::newRow("drag and drop") << 4 << false;
+        QTest::newRow("maximised") << 18 << true;
+    }
+    void resultRowKeepsApart() {
+        QFETCH(int, qid);
+        QFETCH(bool, maximized);
+        QVERIFY(openExam(QStringLiteral("networking.rec")));
+        FrmQMultSim *w = start(QStringLiteral("FALSE"), {qid, 9});
+        QVERIFY(w);
+        if (maximized) {
+            w->showMaximized();
+            QTRY_VERIFY(w->isMaximized());
+        }
+        w->SetResultLabel(QStringLiteral("WRONG!"));
+        QVERIFY(shown(w->CmdReset));
+        QCOMPARE(shown(w->cmdCaseStudy), qid == 18);
+        const QFontMetrics metrics(w->LblCorrect->font());
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("WRONG!")) <= w->LblCorrect->width());
+        int right = w->LblCorrect->geometry().right();
+        for (QPushButton *button : {w->CmdReset, w->cmdCaseStudy, w->cmdDisplay, w->CmdBack}) {
+            if (!shown(button))
+                continue;
+            QVERIFY2(button->x() - right >= 6, qPrintable(button->objectName()));
+            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+            QVERIFY(QFontMetrics(button->font()).horizontalAdvance(caption) < button->width());
+            right = button->geometry().right();
+        }
     }
 
     // Items dropped by keys alone give the same answer, and the same slots on the screen, as
@@ -403,10 +482,10 @@ private slots:
         QTest::addColumn<QPoint>("outside");
         QTest::addColumn<int>("nextQid");
         QTest::newRow("network diagram, switch")
-            << "networking.rec" << 27 << QPoint(480, 78) << QPoint(200, 60) << "FIREWALL"
+            << "networking.rec" << 27 << QPoint(480, 78) << QPoint(200, 60) << "device-A"
             << QPoint(5, 5) << 9;
         QTest::newRow("ls line, owner") << "linux.rec" << 10 << QPoint(220, 60) << QPoint(80, 60)
-                                        << "GROUPPERMS" << QPoint(260, 60) << 2;
+                                        << "r-x" << QPoint(260, 60) << 2;
     }
     void hotSpotClicks() {
         QFETCH(QString, exam);
@@ -447,7 +526,7 @@ private slots:
         w->CmdBack->click();
         QCOMPARE(w->lblHotSpot->text(), wrongRegion);
         QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, right);
-        QCOMPARE(q.HotSpotChosen, q.Answers[0]);
+        QCOMPARE(q.HotSpotChosen.toUpper(), q.Answers[0]); // names compare without regard to case
         w->CmdNext->click();
         QCOMPARE(w->question(1).UserCode, AnswerCode::PictureRight);
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
@@ -461,11 +540,10 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QString>("region");
         QTest::newRow("network diagram, the switch")
-            << "networking.rec" << 27 << QPoint(480, 78) << "SWITCH";
+            << "networking.rec" << 27 << QPoint(480, 78) << "device-D";
         QTest::newRow("network diagram, the firewall")
-            << "networking.rec" << 27 << QPoint(200, 60) << "FIREWALL";
-        QTest::newRow("ls line, group permissions")
-            << "linux.rec" << 10 << QPoint(80, 60) << "GROUPPERMS";
+            << "networking.rec" << 27 << QPoint(200, 60) << "device-A";
+        QTest::newRow("ls line, group permissions") << "linux.rec" << 10 << QPoint(80, 60) << "r-x";
     }
     void hotSpotByKeysAlone() {
         QFETCH(QString, exam);
@@ -548,13 +626,13 @@ private slots:
 
         // Hot spot: the picture shows, the hidden label holds the answer; clicks change nothing.
         QVERIFY(shown(w->PicHotSpot) && !shown(w->lblHotSpot));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("device-D"));
         QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, QPoint(200, 60));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("device-D"));
         QVERIFY(w->question(4).HotSpotChosen.isEmpty());
         QTest::keyRelease(w, Qt::Key_F4);
         QVERIFY(shown(w->lblHotSpot));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("device-D"));
     }
 
     void reviewShowsResultsAndBothAnswers() {
@@ -577,10 +655,10 @@ private slots:
         QCOMPARE(w->position(), 4);
         QCOMPARE(w->LblCorrect->text(), QStringLiteral("RIGHT"));
         QVERIFY(!w->CmdYourAnswer->isEnabled());
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("device-D"));
         QTest::mouseClick(w->PicHotSpot, Qt::LeftButton, {}, QPoint(200, 60));
-        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("SWITCH"));
-        QCOMPARE(w->question(4).HotSpotChosen, QStringLiteral("SWITCH"));
+        QCOMPARE(w->lblHotSpot->text(), QStringLiteral("device-D"));
+        QCOMPARE(w->question(4).HotSpotChosen, QStringLiteral("device-D"));
 
         // Drag and drop: wrong; the correct items, then the user's, and drops change nothing.
         w->CmdBack->click();

@@ -455,7 +455,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->sessionType(), SessionType::Exam);
         QVERIFY(shown(w->CmdMap) && shown(w->ChkMark) && !shown(w->cmdQID));
-        QVERIFY(!w->MnuFile->menuAction()->isVisible() && !w->MnuShowResults->isVisible());
+        // Before review the File menu offers only to save the exam for later.
+        QVERIFY(!w->MnuPrintOne->isVisible() && !w->MnuPrintAll->isVisible() &&
+                !w->MnuQuit->isVisible() && w->MnuSaveForLater->isVisible());
+        QVERIFY(!w->MnuShowResults->isVisible());
         QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
         h->clock->advance(1000);
         w->ClockTick();
@@ -580,12 +583,13 @@ private slots:
         QVERIFY(link->font().underline());
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
         QVERIFY(shown(w->cmdCaseStudy) && w->cmdCaseStudy->isEnabled());
-        // The first text element is plain text: Case Study opens nothing.
+        // Case Study follows the first link, which comes after plain text, as the link does.
         w->cmdCaseStudy->click();
-        QVERIFY(h->shell->opened.isEmpty());
-        QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(h->shell->opened.size(), 1);
         QVERIFY(h->shell->opened.first().endsWith(QStringLiteral("/docs/subnetting.htm")));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(h->shell->opened.size(), 2);
+        QCOMPARE(h->shell->opened.last(), h->shell->opened.first());
         h->shell->openCodes = {31};
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(h->messages->shown.size(), 1);

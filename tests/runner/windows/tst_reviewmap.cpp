@@ -82,7 +82,7 @@ private slots:
         auto m = map(10, true);
         QCOMPARE(m->width(), 573);
         m->resize(573, 500);
-        const int height = pixelsToTwips(500) + 450; // the designed offsets include the frame
+        const int height = pixelsToTwips(500) + 450; // the layout's offsets include the frame
         QCOMPARE(m->CmdOK->y(), twipsToPixels(height - 950));
         QCOMPARE(m->fra->y(), twipsToPixels(height - 1250));
         QCOMPARE(m->chkIncorrectOnly->y(), twipsToPixels(height - 750));

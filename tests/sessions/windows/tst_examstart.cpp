@@ -1,4 +1,5 @@
 #include "mainwindow/windows/fMain.h"
+#include "runner/windows/FrmQMultSim.h"
 #include "sessions/windows/FrmPickDiff.h"
 #include "startup/basGlobals.h"
 #include "support/ExamFixture.h"
@@ -156,10 +157,46 @@ private slots:
         const QList<qint32> &qArray = basGlobals::QArray;
         QCOMPARE(qArray.at(0), 5);
         QVERIFY(advanced.contains(QSet<qint32>(qArray.cbegin() + 1, qArray.cend())));
-        QCOMPARE(basGlobals::ExamInfo.ExamInfoExamQuestions, 5);
-        QCOMPARE(basGlobals::ExamInfo.ExamInfoExamMinutes, 12);
         QCOMPARE(basGlobals::WindowMessage, QStringLiteral("{SIM=TRUE}"));
         verifySessionStarted(w.get());
+        // The assessment runs on its own time; the exam keeps its own figures for the next
+        // simulated exam.
+        FrmQMultSim *session = VisibleQuestionWindow();
+        QVERIFY(session);
+        QCOMPARE(session->LblTimer->text(), QStringLiteral("00:12:00"));
+        QCOMPARE(basGlobals::ExamInfo.ExamInfoExamQuestions, 25);
+        QCOMPARE(basGlobals::ExamInfo.ExamInfoExamMinutes, 40);
+    }
+
+    // An exam that sets no time has no time limit: the clock counts the time taken and the
+    // exam goes on.
+    void examWithoutMinutesHasNoTimeLimit_data() {
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("0 minutes") << "0";
+        QTest::newRow("no minutes") << "NULL";
+    }
+    void examWithoutMinutesHasNoTimeLimit() {
+        QFETCH(QString, minutes);
+        ExamFixture exam;
+        exam.groups = {{1, QStringLiteral("Only")}};
+        exam.questions = {{.qid = 1, .groups = {1}, .answers = {"a", "b"}},
+                          {.qid = 2, .groups = {1}, .answers = {"a", "b"}}};
+        exam.info.heiou = 2;
+        const QString path = h->path(QStringLiteral("untimed.rec"));
+        QVERIFY(makeExamDb(path, exam));
+        QCOMPARE(runSql(path, QStringLiteral("UPDATE Info SET EMITTSEST = ") + minutes), QString());
+        auto w = openWindow(path);
+        QVERIFY(w);
+        w->mnuSimulatedExam->trigger();
+        FrmQMultSim *session = VisibleQuestionWindow();
+        QVERIFY(session);
+        QCOMPARE(session->LblTimer->text(), QStringLiteral("00:00:00"));
+        h->clock->advance(65000);
+        session->ClockTick();
+        QCOMPARE(session->LblTimer->text(), QStringLiteral("00:01:05"));
+        QVERIFY(h->messages->shown.isEmpty());
+        QVERIFY(session->CmdExit->text() != QStringLiteral("E&xit")); // not in review
+        QVERIFY(session->isVisible());
     }
 
     void skillsAssessmentCancelled() {
