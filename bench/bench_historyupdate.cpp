@@ -1,5 +1,6 @@
-// Writing the history counters at the end of a session: UpdateTimes for a session of 100
-// questions (100 asked, 60 right), against storing the same rows one autocommit at a time.
+// Writing the history counters at the end of a session: UpdateTimes for a session of 250
+// questions (250 asked, 150 right) on an exam of 5 000, against storing the same rows one
+// autocommit at a time.
 #include "runner/HistoryUpdate.h"
 #include "storage/ExamDatabase.h"
 #include "storage/ExamValues.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-constexpr int kQuestions = 2000;
-constexpr int kSession = 100;
-constexpr int kRight = 60;
+constexpr int kQuestions = 5000;
+constexpr int kSession = 250;
+constexpr int kRight = 150;
 
 QString examPath() {
     static QTemporaryDir dir;

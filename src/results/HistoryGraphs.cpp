@@ -8,6 +8,8 @@
 #include "storage/ExamValues.h"
 #include "storage/ParameterString.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -122,24 +124,47 @@ bool ReadGroupQuestions(const ExamDatabase &db, qint32 groupId, QList<qint32> *l
 bool SumHistoryCounters(const ExamDatabase &db, const QList<qint32> &list, HistoryFigures *figures,
                         DbError *error) {
     DbError failure;
-    ExamTableCursor questions = db.openTable(QStringLiteral("tblQuestions"), &failure);
-    if (!failure.isSet())
-        questions.setIndex(QStringLiteral("PrimaryKey"), &failure);
+    const QString table = QStringLiteral("tblQuestions");
+    const QStringList columns = db.columnNames(table, &failure);
+    for (const QString &column : {QStringLiteral("TimesRight"), QStringLiteral("TimesAsked")}) {
+        if (!failure.isSet() && !columns.contains(column, Qt::CaseInsensitive))
+            failure = {DbErrorNumber::UnknownColumn,
+                       QStringLiteral("Table '%1' has no column '%2'.").arg(table, column)};
+    }
+    // The counters are read a batch of questions per statement rather than a seek per
+    // question: a subcategory of an exam of 50 000 questions would otherwise take one round
+    // trip through the driver for each of its questions.
+    constexpr qint32 kBatch = 500;
     qint64 right = 0;
     qint64 asked = 0;
     const qint32 count = list.isEmpty() ? 0 : std::clamp<qint32>(list.first(), 0, list.size() - 1);
-    for (qint32 i = 1; i <= count && !failure.isSet(); ++i) {
-        if (!questions.seek(QStringLiteral("="), list.at(i), &failure))
-            break;
-        if (questions.noMatch()) {
-            failure = {DbErrorNumber::NoCurrentRow,
-                       QStringLiteral("No current record for QID ") + QString::number(list.at(i))};
-            break;
+    QHash<qint32, std::pair<qint64, qint64>> counters;
+    for (qint32 first = 1; first <= count && !failure.isSet(); first += kBatch) {
+        const qint32 last = std::min(count, first + kBatch - 1);
+        QStringList ids;
+        for (qint32 i = first; i <= last; ++i)
+            ids << QString::number(list.at(i));
+        counters.clear();
+        ExamSnapshot rows =
+            db.openSnapshot(QStringLiteral("SELECT QID, TimesRight, TimesAsked FROM tblQuestions "
+                                           "WHERE QID IN (%1)")
+                                .arg(ids.join(QLatin1Char(','))),
+                            &failure, SnapshotAccess::ForwardOnly);
+        for (; !failure.isSet() && !rows.eof(); rows.moveNext(&failure))
+            counters.insert(DbLong(rows.value(0)), {DbLong(rows.value(1)), DbLong(rows.value(2))});
+        rows.close();
+        for (qint32 i = first; i <= last && !failure.isSet(); ++i) {
+            const auto found = counters.constFind(list.at(i));
+            if (found == counters.cend()) {
+                failure = {DbErrorNumber::NoCurrentRow,
+                           QStringLiteral("No current record for QID ") +
+                               QString::number(list.at(i))};
+                break;
+            }
+            right += found->first;
+            asked += found->second;
         }
-        right += DbLong(questions.value(QStringLiteral("TimesRight"), &failure));
-        asked += DbLong(questions.value(QStringLiteral("TimesAsked"), &failure));
     }
-    questions.close();
     if (!failure.isSet() &&
         (right > std::numeric_limits<qint32>::max() || asked > std::numeric_limits<qint32>::max()))
         failure = {6, QStringLiteral("Overflow")};

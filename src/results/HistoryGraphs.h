@@ -48,7 +48,7 @@ struct HistoryFigures {
 bool ReadGroupQuestions(const ExamDatabase &db, qint32 groupId, QList<qint32> *list,
                         DbError *error = nullptr);
 // Sums TimesRight and TimesAsked of the questions of list (QArray form), each found by its
-// primary key. A question that cannot be found fails the sum.
+// primary key (a batch of questions per read). A question that cannot be found fails the sum.
 bool SumHistoryCounters(const ExamDatabase &db, const QList<qint32> &list, HistoryFigures *figures,
                         DbError *error = nullptr);
 

@@ -2,9 +2,13 @@
 
 #include "storage/ExamDbError.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <memory>
+
+class QSqlQuery;
 
 // The one place that holds a connection of ExamDatabase; cursors and snapshots share it and
 // see when it is closed. Internal to the exam database layer.
@@ -12,6 +16,16 @@ struct ExamConnection {
     QString name;
     QSqlDatabase db;
     bool open = false;
+
+    // A statement the cursors run again and again (a seek per question), prepared once per
+    // connection and kept, read forward only. The caller binds, runs and finishes it at once:
+    // a finished statement holds no lock. Null when it does not prepare (*error says why).
+    QSqlQuery *prepared(const QString &sql, QSqlError *error);
+    // Lets the kept statements go; the driver is closed next.
+    void releaseStatements();
+
+private:
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
 };
 
 namespace examdb {

@@ -50,6 +50,29 @@ QString quoteName(const QString &name) {
 
 } // namespace examdb
 
+QSqlQuery *ExamConnection::prepared(const QString &sql, QSqlError *error) {
+    if (const auto kept = m_statements.constFind(sql); kept != m_statements.cend())
+        return kept->get();
+    // Cursors make a handful of distinct statements; this bounds the rare program that makes
+    // more.
+    constexpr qsizetype kMaxStatements = 64;
+    if (m_statements.size() >= kMaxStatements)
+        m_statements.clear();
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        if (error)
+            *error = query->lastError();
+        return nullptr;
+    }
+    m_statements.insert(sql, query);
+    return query.get();
+}
+
+void ExamConnection::releaseStatements() {
+    m_statements.clear();
+}
+
 using examdb::setError;
 
 namespace {
@@ -162,6 +185,7 @@ void ExamDatabase::close() {
     if (!m_conn)
         return;
     m_conn->open = false;
+    m_conn->releaseStatements();
     // Closing the driver finishes statements that cursors or snapshots may still hold.
     m_conn->db.close();
     m_conn->db = QSqlDatabase();
@@ -231,6 +255,13 @@ bool ExamDatabase::execute(const QString &sql, const QVariantList &values, DbErr
         setError(error, DbErrorNumber::General, QStringLiteral("There is no statement to run."));
         return false;
     }
+    // Kept statements remember the columns of their first run: a statement that may change a
+    // table's columns (or take such a change back) lets them go.
+    static const QRegularExpression schemaChange(
+        QStringLiteral("^\\s*(ALTER|CREATE|DROP|ROLLBACK)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (schemaChange.match(sql).hasMatch())
+        m_conn->releaseStatements();
     QSqlQuery query(m_conn->db);
     if (!query.prepare(ExamSql::ToSqliteDialect(sql))) {
         setError(error, query.lastError());

@@ -20,6 +20,7 @@ ExamTableCursor::ExamTableCursor(std::shared_ptr<ExamConnection> conn, QString t
                                  QStringList columns, QString primaryKey)
     : m_conn(std::move(conn))
     , m_table(std::move(table))
+    , m_tableColumns(columns)
     , m_columns(std::move(columns))
     , m_primaryKey(std::move(primaryKey)) {}
 
@@ -50,6 +51,32 @@ bool ExamTableCursor::usable(DbError *error) const {
     return false;
 }
 
+bool ExamTableCursor::selectColumns(const QStringList &columns, DbError *error) {
+    if (!usable(error))
+        return false;
+    if (columns.isEmpty()) {
+        m_selection = QStringLiteral("*");
+        return true;
+    }
+    QStringList names;
+    if (!m_primaryKey.isEmpty())
+        names << m_primaryKey;
+    for (const QString &column : columns) {
+        if (!m_tableColumns.contains(column, Qt::CaseInsensitive)) {
+            setError(error, DbErrorNumber::UnknownColumn,
+                     QStringLiteral("Table '%1' has no column '%2'.").arg(m_table, column));
+            return false;
+        }
+        if (!names.contains(column, Qt::CaseInsensitive))
+            names << column;
+    }
+    QStringList quoted;
+    for (const QString &name : std::as_const(names))
+        quoted << quoteName(name);
+    m_selection = quoted.join(QStringLiteral(", "));
+    return true;
+}
+
 bool ExamTableCursor::setIndex(const QString &name, DbError *error) {
     if (!usable(error))
         return false;
@@ -71,38 +98,41 @@ QString ExamTableCursor::index() const {
 }
 
 // Reads the first row that where (with its bound values) finds into the row buffer and
-// finishes the statement at once, so no lock outlives the call.
+// finishes the statement at once, so no lock outlives the call. The statement is prepared once
+// per connection and kept.
 bool ExamTableCursor::fetch(const QString &where, const QVariantList &values, DbError *error) {
     m_editing = false;
     m_changed.clear();
     m_hasRow = false;
-    QSqlQuery query(m_conn->db);
-    query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 %3")
-                            .arg(kRowIdAlias, quoteName(m_table), where);
-    if (!query.prepare(sql)) {
-        setError(error, query.lastError());
+    const QString sql = QStringLiteral("SELECT rowid AS %1, %2 FROM %3 %4")
+                            .arg(kRowIdAlias, m_selection, quoteName(m_table), where);
+    QSqlError prepareError;
+    QSqlQuery *query = m_conn->prepared(sql, &prepareError);
+    if (!query) {
+        setError(error, prepareError);
         return false;
     }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        setError(error, query.lastError());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->bindValue(int(i), values.at(i));
+    if (!query->exec()) {
+        setError(error, query->lastError());
+        query->finish();
         return false;
     }
-    if (query.next()) {
-        m_row = query.record();
+    if (query->next()) {
+        m_row = query->record();
         m_rowId = m_row.value(0).toLongLong();
         m_row.remove(0);
         m_hasRow = true;
         m_columns.clear();
         for (int i = 0; i < m_row.count(); ++i)
             m_columns << m_row.fieldName(i);
-    } else if (query.lastError().isValid()) {
-        setError(error, query.lastError());
+    } else if (query->lastError().isValid()) {
+        setError(error, query->lastError());
+        query->finish();
         return false;
     }
-    query.finish();
+    query->finish();
     return true;
 }
 
@@ -238,20 +268,28 @@ bool ExamTableCursor::update(DbError *error) {
     QStringList assignments;
     for (int i : std::as_const(m_changed))
         assignments << quoteName(m_row.fieldName(i)) + QStringLiteral(" = ?");
-    QSqlQuery query(m_conn->db);
-    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                           .arg(quoteName(m_table), assignments.join(QStringLiteral(", "))))) {
-        setError(error, query.lastError());
+    QSqlError prepareError;
+    QSqlQuery *query =
+        m_conn->prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                             .arg(quoteName(m_table), assignments.join(QStringLiteral(", "))),
+                         &prepareError);
+    if (!query) {
+        setError(error, prepareError);
         return false;
     }
+    int position = 0;
     for (int i : std::as_const(m_changed))
-        query.addBindValue(m_row.value(i));
-    query.addBindValue(m_rowId);
-    if (!query.exec()) {
-        setError(error, query.lastError());
+        query->bindValue(position++, m_row.value(i));
+    query->bindValue(position, m_rowId);
+    const bool stored = query->exec();
+    const int changed = query->numRowsAffected();
+    const QSqlError failure = query->lastError();
+    query->finish();
+    if (!stored) {
+        setError(error, failure);
         return false;
     }
-    if (query.numRowsAffected() != 1) {
+    if (changed != 1) {
         setError(error, DbErrorNumber::NoCurrentRow,
                  QStringLiteral("The record was deleted by another user."));
         return false;

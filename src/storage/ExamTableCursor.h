@@ -38,6 +38,12 @@ public:
     QStringList columnNames() const;
     bool hasColumn(const QString &column) const;
 
+    // Reads only these columns (and the primary key) of every row from now on; an empty list
+    // reads all of them again. A walk that adds up two counters of many questions need not
+    // read their texts. An unknown column is UnknownColumn and changes nothing. Takes effect
+    // with the next move, seek or edit.
+    bool selectColumns(const QStringList &columns, DbError *error = nullptr);
+
     // Only "PrimaryKey" is known (tables with a one-column primary key); an empty name
     // returns to table order.
     bool setIndex(const QString &name, DbError *error = nullptr);
@@ -75,8 +81,10 @@ private:
 
     std::shared_ptr<ExamConnection> m_conn;
     QString m_table;
+    QStringList m_tableColumns; // every column of the table, as opened
     QStringList m_columns;
     QString m_primaryKey;
+    QString m_selection = QStringLiteral("*"); // the columns the SELECT of each step reads
     QString m_index;
     QSqlRecord m_row;
     qint64 m_rowId = 0;

@@ -29,6 +29,25 @@ private slots:
         QVERIFY(!platform::pathExists(QString()));
     }
 
+    // Names read from a folder are kept between lookups, but what is found is what the folder
+    // holds now.
+    void resolveSeesFolderChanges() {
+        const QString diagram = h->writeFile(QStringLiteral("Pics/Diagram.PNG"), "x");
+        const QString asked = h->path(QStringLiteral("pics/diagram.png"));
+        QCOMPARE(platform::resolvePath(asked), diagram);
+
+        const QString added = h->writeFile(QStringLiteral("Pics/Added.PNG"), "x");
+        QCOMPARE(platform::resolvePath(h->path(QStringLiteral("PICS/ADDED.PNG"))), added);
+
+        const QString renamed = h->path(QStringLiteral("Pics/DIAGRAM.png"));
+        QVERIFY(QFile::rename(diagram, renamed));
+        QCOMPARE(platform::resolvePath(asked), renamed);
+
+        QVERIFY(QFile::remove(renamed));
+        QCOMPARE(platform::resolvePath(asked), asked);
+        QVERIFY(!platform::pathExists(asked));
+    }
+
     void resolvePrefersExactName() {
         h->writeFile(QStringLiteral("a.txt"), "lower");
         const QString upper = h->writeFile(QStringLiteral("A.TXT"), "upper");

@@ -202,6 +202,30 @@ private slots:
         QVERIFY(error.text.contains(QStringLiteral("tblMM_QuestionID2GroupID")));
     }
 
+    // Subcategories of many questions are summed in several reads; a question missing from a
+    // later read still fails the sum, naming it.
+    void historySumsOfManyQuestions() {
+        QCOMPARE(runSql(path, QStringLiteral(
+                                  "WITH RECURSIVE n(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM "
+                                  "n WHERE i < 2200) INSERT INTO tblQuestions (QID, TimesAsked, "
+                                  "TimesRight) SELECT i, 3, i % 2 FROM n")),
+                 QString());
+        ExamDatabase db;
+        QVERIFY(db.open(path, ExamOpenMode::ReadOnly));
+        QList<qint32> list{1200};
+        for (qint32 qid = 2200; qid >= 1001; --qid)
+            list << qid;
+        HistoryFigures figures;
+        DbError error;
+        QVERIFY2(SumHistoryCounters(db, list, &figures, &error), qPrintable(error.text));
+        QCOMPARE(figures, (HistoryFigures{600, 3600}));
+
+        list[900] = 4321;
+        QVERIFY(!SumHistoryCounters(db, list, &figures, &error));
+        QCOMPARE(error.number, DbErrorNumber::NoCurrentRow);
+        QCOMPARE(error.text, QStringLiteral("No current record for QID 4321"));
+    }
+
     // The exam-results mode reads the detailed results the results window builds.
     void resultRowsFromTheTally() {
         ExamDatabase db;

@@ -246,6 +246,41 @@ private slots:
                  QStringList{"8"});
     }
 
+    // A cursor told to read a few columns reads those and the key, walks and stores as usual,
+    // and reads whole rows again when told so.
+    void cursorReadsChosenColumns() {
+        ExamDatabase db;
+        QVERIFY(db.open(examPath, ExamOpenMode::Shared));
+        DbError error;
+        ExamTableCursor q = db.openTable(QStringLiteral("tblQuestions"));
+        QVERIFY(q.setIndex(QStringLiteral("PrimaryKey")));
+        QVERIFY(
+            !q.selectColumns({QStringLiteral("TimesAsked"), QStringLiteral("Nothing")}, &error));
+        QCOMPARE(error.number, DbErrorNumber::UnknownColumn);
+        QVERIFY(q.selectColumns({QStringLiteral("timesasked"), QStringLiteral("TimesRight")}));
+
+        QVERIFY(q.seek(QStringLiteral("="), 2));
+        QCOMPARE(q.columnNames(), QStringList({QStringLiteral("QID"), QStringLiteral("TimesAsked"),
+                                               QStringLiteral("TimesRight")}));
+        QCOMPARE(DbInt(q.value(QStringLiteral("TimesAsked"))), 4);
+        error = {};
+        QVERIFY(!q.value(QStringLiteral("Question"), &error).isValid());
+        QCOMPARE(error.number, DbErrorNumber::UnknownColumn);
+
+        QVERIFY(q.edit());
+        QVERIFY(q.setValue(QStringLiteral("TimesAsked"), 9));
+        QVERIFY2(q.update(&error), qPrintable(error.text));
+        QCOMPARE(queryColumn(examPath, QStringLiteral("SELECT TimesAsked || ':' || (Question IS "
+                                                      "NOT NULL) FROM tblQuestions WHERE QID = 2")),
+                 QStringList{"9:1"});
+        QVERIFY(q.moveNext());
+        QCOMPARE(DbLong(q.value(QStringLiteral("QID"))), 3);
+
+        QVERIFY(q.selectColumns({}));
+        QVERIFY(q.moveFirst());
+        QVERIFY(!DbScrambledText(q.value(QStringLiteral("Question"))).isEmpty());
+    }
+
     void cursorWalks_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("index");
@@ -416,6 +451,10 @@ private slots:
         ExamDatabase db;
         QVERIFY(db.open(examPath, ExamOpenMode::Shared));
         DbError error;
+        // A cursor that read rows before the column was added...
+        ExamTableCursor before = db.openTable(QStringLiteral("tblQuestions"));
+        QVERIFY(before.setIndex(QStringLiteral("PrimaryKey")));
+        QVERIFY(before.seek(QStringLiteral("="), 3));
         QVERIFY2(EnsureNotesColumn(db, &error), qPrintable(error.text));
         QVERIFY(db.hasColumn(QStringLiteral("tblQuestions"), QStringLiteral("Notes")));
         QCOMPARE(queryColumn(examPath, QStringLiteral("SELECT Notes FROM tblQuestions")),
@@ -428,6 +467,13 @@ private slots:
         QCOMPARE(queryColumn(examPath, QStringLiteral("SELECT Notes FROM tblQuestions "
                                                       "WHERE QID = 3")),
                  QStringList{"kept"});
+        // ...and one opened after it both read the new column on their next step.
+        ExamTableCursor after = db.openTable(QStringLiteral("tblQuestions"));
+        QVERIFY(after.setIndex(QStringLiteral("PrimaryKey")));
+        for (ExamTableCursor *cursor : {&before, &after}) {
+            QVERIFY(cursor->seek(QStringLiteral("="), 3));
+            QCOMPARE(DbText(cursor->value(QStringLiteral("Notes"))), QStringLiteral("kept"));
+        }
     }
 
     void notesColumnPresent() {

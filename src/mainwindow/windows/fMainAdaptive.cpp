@@ -3,6 +3,7 @@
 
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/ProgressBar.h"
 #include "progress/windows/ProgressCommands.h"
 #include "runner/windows/FrmQMultSim.h"
 #include "runner/windows/QuestionWindowLauncher.h"
@@ -41,7 +42,7 @@ void fMain::StartAdaptiveTest() {
         platform::BusyCursor busy;
         started = exam->Start(
             basGlobals::ExamInfo.ExamInfoExtended, m_exam->database(),
-            [this](int percent) { pbGauge->setValue(percent); }, &reason);
+            [this](int percent) { platform::setProgress(pbGauge, percent); }, &reason);
     }
     if (started == AdaptiveStart::Ok) {
         m_adaptive = exam;

@@ -7,6 +7,7 @@
 #include "notes/windows/MainWindowNotes.h"
 #include "platform/Services.h"
 #include "platform/windows/BusyCursor.h"
+#include "platform/windows/ProgressBar.h"
 #include "platform/windows/ReadingOrderItem.h"
 #include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
@@ -314,11 +315,12 @@ bool fMain::BuildStudyQuestionList(int n, const QString &subcategoryText) {
     int number = 0;
     QString text;
     const StudyBuild result =
-        m_exam ? BuildStudyList(
-                     m_exam->database(), n, StudyIdList(SelectedGroupIDs(), subcategoryText),
-                     &basGlobals::QArray, [this](int percent) { pbGauge->setValue(percent); },
-                     &number, &text)
-               : StudyBuild::NoMatch;
+        m_exam
+            ? BuildStudyList(
+                  m_exam->database(), n, StudyIdList(SelectedGroupIDs(), subcategoryText),
+                  &basGlobals::QArray,
+                  [this](int percent) { platform::setProgress(pbGauge, percent); }, &number, &text)
+            : StudyBuild::NoMatch;
     lblStatus->clear();
     if (result == StudyBuild::NoMatch)
         platform::msgBox(QStringLiteral("No matching questions were found,"),

@@ -2,6 +2,7 @@
 #include "mainwindow/windows/fMain.h"
 
 #include "platform/Services.h"
+#include "platform/windows/ProgressBar.h"
 #include "progress/windows/ProgressCommands.h"
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "sessions/ExamAssembly.h"
@@ -38,7 +39,7 @@ public:
             QApplication::restoreOverrideCursor();
         m_busy = false;
     }
-    void setProgress(int percent) override { m_window->pbGauge->setValue(percent); }
+    void setProgress(int percent) override { platform::setProgress(m_window->pbGauge, percent); }
     void processEvents() override { QApplication::processEvents(); }
     void pickTestSettings(int *questions, int *minutes) override {
         FrmPickDiff dialog(m_window, *questions, *minutes);

@@ -5,6 +5,7 @@
 #include "notes/NotesDeletion.h"
 #include "notes/NotesExport.h"
 #include "notes/windows/frmNotesAction.h"
+#include "platform/windows/ProgressBar.h"
 #include "startup/basGlobals.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ public:
             QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busy = true;
     }
-    void setProgress(int percent) override { m_window->pbGauge->setValue(percent); }
+    void setProgress(int percent) override { platform::setProgress(m_window->pbGauge, percent); }
     void processEvents(int times) override {
         for (int i = 0; i < times; ++i)
             QCoreApplication::processEvents();

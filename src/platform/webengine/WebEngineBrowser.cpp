@@ -1,11 +1,16 @@
 #include "platform/webengine/WebEngineBrowser.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 WebEngineBrowser::WebEngineBrowser(QWidget *parent)
     : QWebEngineView(parent) {
@@ -67,6 +72,35 @@ void WebEngineBrowser::onLoadFinished(bool ok) {
     // The engine reports the loads of the browser's own document only; frames load inside it.
     if (m_loadFinished)
         m_loadFinished(true, m_page->url(), ok);
+}
+
+namespace {
+
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+// At its start the engine reports its graphics set-up under "qt.webenginecontext", reading the
+// program's shared OpenGL context without checking that there is one (Qt WebEngine 6.4). The
+// program makes none, so the report stays off, whatever the logging rules say.
+void withoutContextReport(QLoggingCategory *category) {
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0)
+        category->setEnabled(QtInfoMsg, false);
+}
+
+} // namespace
+
+WebEngineBrowserFactory::WebEngineBrowserFactory() {
+    // The program starts without OpenGL: a shared context asked for at start would load the
+    // OpenGL driver for every user. Without one the engine draws its pages in software, and so
+    // does the view that shows them, so no OpenGL context is made for the question window.
+    g_previousFilter = QLoggingCategory::installFilter(&withoutContextReport);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+#ifdef Q_OS_UNIX
+    // The engine refuses to start its sandbox for the super-user.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
 }
 
 platform::EmbeddedBrowser *WebEngineBrowserFactory::createBrowser(QWidget *parent) {

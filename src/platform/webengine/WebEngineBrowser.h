@@ -42,5 +42,7 @@ class WebEngineBrowserFactory final : public QObject, public platform::EmbeddedB
     Q_INTERFACES(platform::EmbeddedBrowserFactory)
 
 public:
+    // Readies the engine in a program that made no OpenGL context at start.
+    WebEngineBrowserFactory();
     platform::EmbeddedBrowser *createBrowser(QWidget *parent) override;
 };

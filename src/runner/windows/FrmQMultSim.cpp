@@ -11,6 +11,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/FxImage.h"
 #include "platform/windows/KeyPreview.h"
+#include "platform/windows/ProgressBar.h"
 #include "platform/windows/WindowFrame.h"
 #include "presentation/windows/FrmBmp.h"
 #include "results/windows/FrmPercent.h"
@@ -79,7 +80,7 @@ public:
     }
     void setProgress(int percent) override {
         if (m_main)
-            m_main->pbGauge->setValue(percent);
+            platform::setProgress(m_main->pbGauge, percent);
     }
 
 private:

@@ -16,9 +16,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -94,17 +91,6 @@ bool RunCommandLineSession(const QString &upperText) {
     return main->ShowQuestionWindow();
 }
 
-void PrepareEmbeddedBrowser() {
-    // The browser of web simulation questions is loaded later, from a plugin; it shares the
-    // application's graphics contexts only when asked before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#ifdef Q_OS_UNIX
-    // The browser engine refuses to start its sandbox for the super-user.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-}
-
 void ConfigureApplication() {
     QApplication::setApplicationName(QStringLiteral("tesmora2"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.lunavell.Tesmora"));
@@ -118,7 +104,9 @@ int RunTesmora(int argc, char **argv) {
                    stderr);
         return 1;
     }
-    PrepareEmbeddedBrowser();
+    // Nothing graphical is asked for before the application object: no shared OpenGL contexts,
+    // which would load the OpenGL driver at every start. The browser of web simulation
+    // questions readies itself when its plugin loads.
     QApplication app(argc, argv);
     ConfigureApplication();
     platform::installGuiServices();

@@ -6,10 +6,6 @@
 // run from the argument text.
 int RunTesmora(int argc, char **argv);
 
-// What the embedded browser (loaded later from a plugin) needs before the application object
-// is made: shared graphics contexts, and no sandbox when running as the super-user.
-void PrepareEmbeddedBrowser();
-
 // The application object's identity and look: its name, the desktop entry that gives the
 // desktop its task name and icon (window titles stay exactly as the windows set them), and
 // colours in which every text, also a disabled one, is readable.

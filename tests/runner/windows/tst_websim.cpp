@@ -8,7 +8,6 @@
 #include "runner/windows/QuestionWindowLauncher.h"
 #include "runner/windows/WebSimPane.h"
 #include "startup/basGlobals.h"
-#include "startup/windows/EntryPoint.h"
 #include "storage/SettingsStore.h"
 #include "support/LogRecorder.h"
 #include "support/TestHarness.h"
@@ -52,6 +51,18 @@ QVariant evaluate(platform::EmbeddedBrowser *browser, const QString &script) {
     while (!done && timer.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return result;
+}
+
+// Whether a picture of widget holds every one of colours somewhere.
+bool showsColours(QWidget *widget, const QList<QColor> &colours) {
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QColor> missing = colours;
+    for (int y = 0; y < picture.height() && !missing.isEmpty(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            missing.removeIf([&](const QColor &c) { return c.rgb() == (line[x] | 0xff000000); });
+    }
+    return missing.isEmpty();
 }
 
 } // namespace
@@ -211,6 +222,9 @@ setInterval(function () {
                                              "'hostbanner')).display"))
                 .toString(),
             QStringLiteral("block"), 10000);
+        // And the page is drawn: its blue heading and the green banner are on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            showsColours(w->wbMain, {QColor(0x20, 0x50, 0x9f), QColor(0xdf, 0xf2, 0xe1)}), 10000);
 
         // Resizing keeps the browser over the content area.
         w->resize(w->width() + 80, w->height() + 60);
@@ -279,7 +293,8 @@ setInterval(function () {
 };
 
 int main(int argc, char **argv) {
-    PrepareEmbeddedBrowser();
+    // Like the program: nothing is asked for before the application object; the plugin
+    // readies the browser engine when it loads.
     QApplication app(argc, argv);
     TstWebSim test;
     QTEST_SET_MAIN_SOURCE_PATH
