@@ -636,15 +636,15 @@ QByteArray writeGift(const Document &document, QStringList *notes) {
                 lines << QStringLiteral("=") + part(choice.text) + feedback(choice.feedback);
             break;
         case QuestionKind::Numerical: {
-            QStringList specs;
+            QStringList answers;
             for (const NumberRange &range : std::as_const(question.numbers)) {
-                const QString spec =
+                const QString written =
                     range.low == range.high
                         ? formatNumber(range.low)
                         : formatNumber(range.low) + QStringLiteral("..") + formatNumber(range.high);
-                specs << QStringLiteral("=") + spec + feedback(range.feedback);
+                answers << QStringLiteral("=") + written + feedback(range.feedback);
             }
-            lines << QStringLiteral("#") + specs.join(QStringLiteral("\n\t"));
+            lines << QStringLiteral("#") + answers.join(QStringLiteral("\n\t"));
             break;
         }
         case QuestionKind::Essay: {

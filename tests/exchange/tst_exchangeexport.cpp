@@ -284,7 +284,7 @@ private slots:
         ExamSource exam;
         exam.info.Name = QStringLiteral("Mixed");
         exam.groups = {{1, QStringLiteral("E - Routing")},
-                       {2, QStringLiteral("@Book@Ch 1 / Part 2")}};
+                       {2, QStringLiteral("@Book@Ch 1 / Section 2")}};
         auto question = [&](int qid, int type, QList<int> groups = {1}) {
             ExamSourceQuestion q;
             q.QID = qid;
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(plan.document.questions.size(), 2);
         const Question &tf = plan.document.questions.at(0);
         QCOMPARE(tf.kind, QuestionKind::TrueFalse);
-        QCOMPARE(tf.category, (QStringList{"Book", "Ch 1", "Part 2"}));
+        QCOMPARE(tf.category, (QStringList{"Book", "Ch 1", "Section 2"}));
         QCOMPARE(tf.text, QStringLiteral("See ") + kPicture + "bmp.png" + kPicture);
         QCOMPARE(plan.document.pictures.first().data, kPngSignature + "BMP data");
         const Question &sa = plan.document.questions.at(1);

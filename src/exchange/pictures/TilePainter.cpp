@@ -145,6 +145,8 @@ QByteArray TilePainter::drawTile(TileKind kind, const QString &text) const {
     QImage palette =
         image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AutoColor);
     palette.setText(kTextKey, text);
+    // The title is what the question window reads to a screen reader, as for the sample tiles.
+    palette.setText(QStringLiteral("Title"), text);
     return encodePng(palette);
 }
 

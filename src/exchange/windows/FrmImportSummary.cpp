@@ -7,10 +7,10 @@
 #include "platform/windows/Controls.h"
 #include "startup/basGlobals.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,16 +92,19 @@ FrmImportSummary::FrmImportSummary(const exchange::ImportPlan &plan, const QStri
     notesLabel->setBuddy(LBNotes);
     layout->addWidget(LBNotes);
 
-    auto *buttons = new QDialogButtonBox(this);
-    CmdOK = platform::named(buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole),
-                            QStringLiteral("CmdOK"));
-    CmdCancel =
-        platform::named(buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole),
-                        QStringLiteral("CmdCancel"));
+    // The buttons sit in a plain row, as in the program's other dialogs: a button box would be
+    // one more group, without a name, for a screen reader to pass through.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    CmdOK = platform::named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("CmdOK"));
+    CmdCancel = platform::named(new QPushButton(QStringLiteral("&Cancel"), this),
+                                QStringLiteral("CmdCancel"));
     CmdOK->setDefault(true);
     connect(CmdOK, &QPushButton::clicked, this, &FrmImportSummary::confirm);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    buttons->addWidget(CmdOK);
+    buttons->addWidget(CmdCancel);
+    layout->addLayout(buttons);
 
     connect(txtExamName, &QLineEdit::textChanged, this, &FrmImportSummary::updateFile);
     updateFile();

@@ -78,7 +78,7 @@ FrmProgress::FrmProgress(QWidget *owner, const QString &examPath, const QString 
     setObjectName(QStringLiteral("FrmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
-    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     if (owner)
         setWindowIcon(owner->windowIcon());
     HelpKeyFilter::install(this);
@@ -87,7 +87,7 @@ FrmProgress::FrmProgress(QWidget *owner, const QString &examPath, const QString 
     lblExam = named(new QLabel(examName, this), QStringLiteral("lblExam"));
     lblExam->setTextFormat(Qt::PlainText);
     lblExam->setWordWrap(true);
-    lblExam->setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 12, true));
+    lblExam->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 12, true));
     layout->addWidget(lblExam);
 
     const bool empty = m_attempts.isEmpty();

@@ -140,6 +140,11 @@ private slots:
                  std::optional<QString>(QStringLiteral("Ribosome")));
         QCOMPARE(painter.tileText(h->readFile(QStringLiteral("Cell_Biology_files/cell_one.png"))),
                  std::nullopt);
+        // Screen readers name a tile by its title, as they do the sample tiles.
+        QCOMPARE(QImage(files + QStringLiteral("q7_item1.png")).text(QStringLiteral("Title")),
+                 QStringLiteral("Energy"));
+        QCOMPARE(QImage(files + QStringLiteral("q7_target2.png")).text(QStringLiteral("Title")),
+                 QStringLiteral("Ribosome"));
     }
 
     void cancelledChoiceChangesNothing() {

@@ -3,6 +3,8 @@
 #include "dialogs/windows/FrmOptions.h"
 #include "dialogs/windows/frmAbout.h"
 #include "documents/windows/fTestLink.h"
+#include "exchange/ImportPlan.h"
+#include "exchange/windows/FrmImportSummary.h"
 #include "mainwindow/windows/FrmPickDb.h"
 #include "mainwindow/windows/fMain.h"
 #include "notes/windows/frmNotes.h"
@@ -78,6 +80,7 @@ enum class Window {
     Exhibit,
     TestLink,
     Progress,
+    ImportSummary,
 };
 
 // The roles of the frames and panes that only hold other controls: they need no name.
@@ -415,6 +418,17 @@ class TstAccessibility : public QObject {
             return keep(new FrmProgress(nullptr, h->path(QStringLiteral("networking.rec")),
                                         QStringLiteral("Networking"), attempts));
         }
+        case Window::ImportSummary: {
+            exchange::ImportPlan plan;
+            plan.questions.resize(2);
+            plan.questions[0].QTypeID = 2;
+            plan.questions[1].QTypeID = 6;
+            plan.questionsInFile = 3;
+            plan.defaultExamName = QStringLiteral("Biology");
+            plan.skipped << exchange::QuestionRemark{3, QStringLiteral("Cloze"),
+                                                     QStringLiteral("its type is not supported")};
+            return keep(new FrmImportSummary(plan, h->path(QStringLiteral("cells.xml")), nullptr));
+        }
         }
         return nullptr;
     }
@@ -449,6 +463,7 @@ class TstAccessibility : public QObject {
         QTest::newRow("exhibit") << Window::Exhibit;
         QTest::newRow("test link") << Window::TestLink;
         QTest::newRow("progress") << Window::Progress;
+        QTest::newRow("import summary") << Window::ImportSummary;
     }
 
 private slots:
@@ -659,6 +674,7 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::newRow("exam selection") << Window::ExamDialog << "LBSubjects";
         QTest::newRow("main window") << Window::MainWindow << "LBGroups";
+        QTest::newRow("import summary") << Window::ImportSummary << "txtExamName";
     }
     void windowsOpenOnTheirFirstControl() {
         QFETCH(Window, window);
@@ -701,6 +717,7 @@ private slots:
         QTest::newRow("review map") << Window::ReviewMap << "Review";
         QTest::newRow("historical analysis") << Window::HistoricalAnalysis << "Historical Analysis";
         QTest::newRow("test settings") << Window::TestSettings << "Test Settings";
+        QTest::newRow("import summary") << Window::ImportSummary << "Import Questions";
     }
     void titlesAreTheirOwn() {
         QFETCH(Window, window);
