@@ -4,6 +4,8 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/GiftFormat.h"
 #include "exchange/MoodleXmlFormat.h"
+#include "exchange/QtiFormat.h"
+#include "exchange/QtiWriter.h"
 
 namespace exchange {
 
@@ -30,6 +32,19 @@ Format textFormat(const QString &id, const QString &title, const QStringList &pa
     return format;
 }
 
+// QTI reads packages (zip) and items that name pictures beside them; it writes QTI 2.1
+// packages, hot-spot questions included.
+Format qtiFormat() {
+    Format format{QStringLiteral("qti21"),
+                  QStringLiteral("IMS QTI"),
+                  {QStringLiteral("*.zip"), QStringLiteral("*.xml")},
+                  &guessQti,
+                  &readQti,
+                  &writeQti21};
+    format.hotSpots = true;
+    return format;
+}
+
 } // namespace
 
 const QList<Format> &formats() {
@@ -42,6 +57,7 @@ const QList<Format> &formats() {
                    &guessAiken, &readAiken, nullptr),
         textFormat(QStringLiteral("moodlexml"), QStringLiteral("Moodle XML"),
                    {QStringLiteral("*.xml")}, &guessMoodleXml, &readMoodleXml, &writeMoodleXml),
+        qtiFormat(),
     };
     return list;
 }

@@ -36,6 +36,8 @@ struct Format {
     // Writes a document; empty for a format that is only read. *notes gets one sentence for
     // each thing the format could not carry.
     std::function<QByteArray(const Document &document, QStringList *notes)> write;
+    // Whether write carries hot-spot questions.
+    bool hotSpots = false;
 };
 
 // Every format, in the order the program offers them.

@@ -56,12 +56,15 @@ QString Document::addPicture(const QString &wanted, const QByteArray &data) {
 }
 
 QString ReadError::text() const {
-    if (line <= 0)
-        return message;
-    QString place = QStringLiteral("line %1").arg(line);
-    if (column > 0)
-        place += QStringLiteral(", column %1").arg(column);
-    return place + QStringLiteral(": ") + message;
+    QStringList place;
+    if (!file.isEmpty())
+        place << file;
+    if (line > 0)
+        place << QStringLiteral("line %1").arg(line);
+    if (line > 0 && column > 0)
+        place << QStringLiteral("column %1").arg(column);
+    return place.isEmpty() ? message
+                           : place.join(QStringLiteral(", ")) + QStringLiteral(": ") + message;
 }
 
 QString pictureMarkup(const QString &name) {

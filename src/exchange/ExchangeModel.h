@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +43,25 @@ struct Pair {
     QString item;
 };
 
-enum class QuestionKind { Choice, TrueFalse, ShortAnswer, Numerical, Essay, Matching, Unsupported };
+// One clickable spot of a hot-spot question, in pixels of the picture as the file describes it
+// (its width and height, which may differ from the picture's own): a rectangle from its first
+// corner (left, top) to its second (right, bottom), or a polygon's corners.
+struct Spot {
+    QString name;
+    bool polygon = false;
+    QList<QPointF> points;
+};
+
+enum class QuestionKind {
+    Choice,
+    TrueFalse,
+    ShortAnswer,
+    Numerical,
+    Essay,
+    Matching,
+    Unsupported,
+    HotSpot,
+};
 
 struct Question {
     QuestionKind kind = QuestionKind::Unsupported;
@@ -62,6 +81,13 @@ struct Question {
     QList<Pair> pairs;          // Matching
     int extraItems = 0;         // Matching: answers that belong to no row
     QString modelAnswer;        // Essay: the information for graders
+    // HotSpot: the picture (one of the document's), the size the spots are measured in (0: the
+    // picture's own), the spots in the order the file gives them and the right one's name.
+    QString spotPicture;
+    double spotWidth = 0;
+    double spotHeight = 0;
+    QList<Spot> spots;
+    QString rightSpot;
     // Unsupported: the type as the file names it and why it cannot be imported.
     QString sourceType;
     QString reason;
@@ -89,12 +115,14 @@ struct Document {
 
 // Where and why reading failed. line and column are 1-based; 0 when not known.
 struct ReadError {
+    QString file; // the file inside a package the error is in; empty: the file read
     int line = 0;
     int column = 0;
     QString message;
     bool cancelled = false;
 
-    // "line 12, column 5: expected '}' ..." (or just the message).
+    // "line 12, column 5: expected '}' ..." (or just the message), after "item3.xml, " when the
+    // error is in a file of a package.
     QString text() const;
 };
 

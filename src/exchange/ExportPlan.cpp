@@ -4,6 +4,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/Explanation.h"
 #include "platform/FileNames.h"
+#include "presentation/HotSpotRegions.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,11 @@ std::optional<QByteArray> readContent(const QString &programFolder, const QStrin
 
 class Exporter {
 public:
-    Exporter(const QString &programFolder, const PictureWork &pictures, ExportPlan *plan)
+    Exporter(const QString &programFolder, const PictureWork &pictures, bool hotSpots,
+             ExportPlan *plan)
         : m_folder(programFolder)
         , m_pictures(pictures)
+        , m_hotSpots(hotSpots)
         , m_plan(plan) {}
 
     void add(const ExamSourceQuestion &source, const QStringList &category) {
@@ -167,10 +170,57 @@ private:
         case 3:
             return QStringLiteral("web simulation questions cannot be exported");
         case 7:
-            return QStringLiteral("hot-spot questions cannot be exported");
+            if (!m_hotSpots)
+                return QStringLiteral("hot-spot questions cannot be exported");
+            return mapHotSpot(source, q);
         default:
             return QStringLiteral("its question type %1 is unknown").arg(source.QTypeID);
         }
+    }
+
+    QString mapHotSpot(const ExamSourceQuestion &source, Question *q) {
+        const QStringList parts = source.Answers[0].split(QLatin1Char(';'));
+        const QString picture = parts.value(0).trimmed();
+        const QString regionFile = parts.value(1).trimmed();
+        const QString right = parts.value(2).trimmed();
+        const std::optional<QByteArray> regionText = readContent(m_folder, regionFile);
+        if (!regionText)
+            return QStringLiteral("its region file %1 cannot be read").arg(regionFile);
+        const HotSpotRegions regions =
+            ParseHotSpotRegions(QString::fromUtf8(*regionText), regionFile);
+        QStringList seen;
+        for (const HotSpotShape &shape : regions.shapes) {
+            // A spot of the formats is one shape; a region of several keeps its first.
+            if (seen.contains(shape.name, Qt::CaseInsensitive))
+                continue;
+            seen << shape.name;
+            Spot spot;
+            spot.name = shape.name;
+            if (shape.kind == HotSpotShape::Kind::Rect) {
+                spot.points = {QPointF(shape.rect.left(), shape.rect.top()),
+                               QPointF(shape.rect.left() + shape.rect.width(),
+                                       shape.rect.top() + shape.rect.height())};
+            } else {
+                spot.polygon = true;
+                for (const QPoint &corner : shape.corners)
+                    spot.points << QPointF(corner);
+            }
+            q->spots << spot;
+        }
+        if (seen.size() < regions.shapes.size())
+            m_notes << QStringLiteral("Regions of several shapes keep only their first shape.");
+        if (!seen.contains(right, Qt::CaseInsensitive))
+            return QStringLiteral("its right region %1 is not in its region file").arg(right);
+        for (const QString &name : std::as_const(seen)) {
+            if (name.compare(right, Qt::CaseInsensitive) == 0)
+                q->rightSpot = name;
+        }
+        q->spotPicture = picturesIn(pictures(pictureMarkup(picture))).value(0);
+        if (q->spotPicture.isEmpty())
+            return QStringLiteral("its picture %1 cannot be read").arg(picture);
+        explain(source, {}, q);
+        q->kind = QuestionKind::HotSpot;
+        return QString();
     }
 
     std::optional<QString> tileText(const QString &name) const {
@@ -182,6 +232,7 @@ private:
 
     QString m_folder;
     const PictureWork &m_pictures;
+    bool m_hotSpots = false;
     ExportPlan *m_plan;
     QStringList m_notes;
     QHash<QString, QString> m_names;
@@ -205,12 +256,12 @@ QStringList categoryOfSubcategory(const QString &name) {
 }
 
 ExportPlan planExport(const ExamSource &exam, const QString &programFolder,
-                      const PictureWork &pictures) {
+                      const PictureWork &pictures, bool hotSpots) {
     ExportPlan plan;
     QHash<int, QString> groupNames;
     for (const ExamSourceGroup &group : exam.groups)
         groupNames.insert(group.GroupID, group.Name);
-    Exporter exporter(programFolder, pictures, &plan);
+    Exporter exporter(programFolder, pictures, hotSpots, &plan);
     for (const ExamSourceQuestion &question : exam.questions) {
         const QString group =
             question.Groups.isEmpty() ? QString() : groupNames.value(question.Groups.first());

@@ -675,6 +675,7 @@ QByteArray writeGift(const Document &document, QStringList *notes) {
             break;
         }
         case QuestionKind::Unsupported:
+        case QuestionKind::HotSpot:
             continue;
         }
         if (!question.generalFeedback.isEmpty())

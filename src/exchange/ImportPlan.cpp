@@ -6,7 +6,9 @@
 #include "exchange/Explanation.h"
 
 #include <QHash>
+#include <QSize>
 
+#include <cmath>
 #include <optional>
 
 namespace exchange {
@@ -192,6 +194,87 @@ Mapped mapMatching(const Question &q) {
     return m;
 }
 
+Mapped mapHotSpot(const Question &q) {
+    Mapped m;
+    if (q.spotPicture.isEmpty()) {
+        m.reason = QStringLiteral("it has no picture");
+        return m;
+    }
+    bool right = false;
+    for (const Spot &spot : q.spots)
+        right = right || spot.name == q.rightSpot;
+    if (q.rightSpot.isEmpty() || !right) {
+        m.reason = QStringLiteral("no spot is marked right");
+        return m;
+    }
+    ExamSourceQuestion e;
+    e.QTypeID = 7;
+    e.Explanation = composeExplanation(q.name, q.text, q.generalFeedback, {});
+    m.question = e;
+    return m;
+}
+
+// The pixel size a PNG's header gives, or nothing.
+std::optional<QSize> pngSize(const QByteArray &png) {
+    if (png.size() < 24 || !png.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)))
+        return std::nullopt;
+    const auto number = [&png](int at) {
+        return (quint32(quint8(png.at(at))) << 24) | (quint32(quint8(png.at(at + 1))) << 16) |
+               (quint32(quint8(png.at(at + 2))) << 8) | quint32(quint8(png.at(at + 3)));
+    };
+    return QSize(int(number(16) & 0x7fffffff), int(number(20) & 0x7fffffff));
+}
+
+// A region name the region file can hold: one word without "#", ";" and ",".
+QString regionName(const QString &name) {
+    QString word;
+    for (const QChar c : name) {
+        const bool bad = c.isSpace() || c == QLatin1Char('#') || c == QLatin1Char(';') ||
+                         c == QLatin1Char(',') || c.category() == QChar::Other_Control;
+        word += bad ? QLatin1Char('_') : c;
+    }
+    return word;
+}
+
+// The region file of a hot-spot question, its spots scaled from the size they were measured in
+// to the picture's own. Coordinates are kept within the region file's range, so that a file's
+// odd numbers cannot overflow.
+QString regionFileText(const Question &q, const QSize &picture) {
+    const double sx = q.spotWidth > 0 ? picture.width() / q.spotWidth : 1.0;
+    const double sy = q.spotHeight > 0 ? picture.height() / q.spotHeight : 1.0;
+    const auto pixel = [](double value) {
+        constexpr double kLargest = 1000000;
+        return std::isfinite(value) ? int(std::lround(qBound(0.0, value, kLargest))) : 0;
+    };
+    QString text;
+    for (const Spot &spot : q.spots) {
+        const QString name = regionName(spot.name);
+        if (name.isEmpty())
+            continue;
+        if (!spot.polygon && spot.points.size() == 2) {
+            const int left = pixel(qMin(spot.points[0].x(), spot.points[1].x()) * sx);
+            const int top = pixel(qMin(spot.points[0].y(), spot.points[1].y()) * sy);
+            const int right = pixel(qMax(spot.points[0].x(), spot.points[1].x()) * sx);
+            const int bottom = pixel(qMax(spot.points[0].y(), spot.points[1].y()) * sy);
+            text += QStringLiteral("rect %1 %2 %3 %4 %5\n")
+                        .arg(name)
+                        .arg(left)
+                        .arg(top)
+                        .arg(qMax(1, right - left))
+                        .arg(qMax(1, bottom - top));
+        } else if (spot.polygon && spot.points.size() >= 3) {
+            QStringList corners;
+            for (const QPointF &point : spot.points)
+                corners << QStringLiteral("%1,%2")
+                               .arg(pixel(point.x() * sx))
+                               .arg(pixel(point.y() * sy));
+            text += QStringLiteral("poly ") + name + QLatin1Char(' ') +
+                    corners.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
 Mapped mapQuestion(const Question &q) {
     switch (q.kind) {
     case QuestionKind::Choice:
@@ -205,6 +288,8 @@ Mapped mapQuestion(const Question &q) {
         return mapEssay(q);
     case QuestionKind::Matching:
         return mapMatching(q);
+    case QuestionKind::HotSpot:
+        return mapHotSpot(q);
     case QuestionKind::Unsupported:
         break;
     }
@@ -306,6 +391,22 @@ ImportPlan planImport(const Document &document, const QString &sourceName,
         for (QString &answer : e.Answers)
             answer = renamePictures(answer, keepReadable).trimmed();
         e.Explanation = renamePictures(e.Explanation, keepReadable).trimmed();
+
+        if (e.QTypeID == 7) {
+            const QString picture = keepReadable(q.spotPicture);
+            const auto png = converted.value(picture);
+            const std::optional<QSize> size = png ? pngSize(*png) : std::nullopt;
+            if (picture.isEmpty() || !size || size->isEmpty()) {
+                plan.skipped << QuestionRemark{number, label,
+                                               QStringLiteral("its picture cannot be read")};
+                continue;
+            }
+            const QString regions = QStringLiteral("q%1_regions.rgn").arg(e.QID);
+            plan.content << ContentFile{
+                ContentFile::Kind::RegionFile, regions, {}, regionFileText(q, *size)};
+            e.Answers[0] = picture + QLatin1Char(';') + regions + QLatin1Char(';') +
+                           regionName(q.rightSpot) + QLatin1Char(';');
+        }
 
         for (qsizetype k = 0; k < mapped.tiles.size(); ++k) {
             const Pair &tile = mapped.tiles.at(k);

@@ -25,11 +25,11 @@ struct QuestionRemark {
 };
 
 struct ContentFile {
-    enum class Kind { Picture, ItemTile, TargetTile };
+    enum class Kind { Picture, ItemTile, TargetTile, RegionFile };
     Kind kind = Kind::Picture;
     QString name;   // bare file name inside the content folder
     QByteArray png; // Picture
-    QString text;   // tiles: the words shown
+    QString text;   // tiles: the words shown; RegionFile: the file's text
 };
 
 struct ImportPlan {

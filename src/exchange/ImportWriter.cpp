@@ -94,6 +94,9 @@ ExamSource buildExamSource(const ImportPlan &plan, const QString &examName,
             if (question.QTypeID == 6 && !answer.isEmpty())
                 answer = prefix + answer.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';') +
                          prefix + answer.section(QLatin1Char(';'), 1);
+            else if (question.QTypeID == 7 && !answer.isEmpty())
+                answer = prefix + answer.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';') +
+                         prefix + answer.section(QLatin1Char(';'), 1);
             else
                 answer = renamePictures(answer, inFolder);
         }
@@ -131,6 +134,9 @@ bool writeImportedExam(const ImportPlan &plan, const QString &examName, const QS
             break;
         case ContentFile::Kind::TargetTile:
             bytes = pictures.drawTile(TileKind::Target, file.text);
+            break;
+        case ContentFile::Kind::RegionFile:
+            bytes = file.text.toUtf8();
             break;
         }
         if (bytes.isEmpty())

@@ -357,7 +357,8 @@ public:
         QStringList category;
         bool first = true;
         for (const Question &question : m_document.questions) {
-            if (question.kind == QuestionKind::Unsupported)
+            if (question.kind == QuestionKind::Unsupported ||
+                question.kind == QuestionKind::HotSpot)
                 continue;
             if (first || question.category != category) {
                 category = question.category;
@@ -427,7 +428,7 @@ private:
 
     void writeQuestion(const Question &question) {
         static const char *types[] = {
-            "multichoice", "truefalse", "shortanswer", "numerical", "essay", "matching", ""};
+            "multichoice", "truefalse", "shortanswer", "numerical", "essay", "matching", "", ""};
         m_xml.writeStartElement(QStringLiteral("question"));
         m_xml.writeAttribute(QStringLiteral("type"),
                              QString::fromLatin1(types[int(question.kind)]));
@@ -504,6 +505,7 @@ private:
             }
             break;
         case QuestionKind::Unsupported:
+        case QuestionKind::HotSpot:
             break;
         }
         m_xml.writeEndElement();

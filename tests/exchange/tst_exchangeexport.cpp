@@ -9,6 +9,7 @@
 #include "exchange/ImportWriter.h"
 #include "support/PictureWorkDouble.h"
 #include "support/TestHarness.h"
+#include "support/ZipFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,11 +32,17 @@ Document read(const Format &format, const QByteArray &data) {
     return document;
 }
 
+// A fixture file, or a fixture folder as a zip archive (a QTI content package).
 ImportPlan planOf(const QString &name, const PictureWork &pictures) {
-    QFile file(kData + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    const QByteArray data = file.readAll();
+    QByteArray data;
+    if (QFileInfo(kData + name).isDir()) {
+        data = zipEntries(packageEntries(kData + name));
+    } else {
+        QFile file(kData + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", qPrintable(name));
+        data = file.readAll();
+    }
     return planImport(read(*guessFormat({data, kData + name}), data),
                       QFileInfo(name).completeBaseName(), pictures);
 }
@@ -100,6 +107,10 @@ private slots:
             QTest::addRow("Aiken through %s", qPrintable(format))
                 << "mapping.txt" << format << QList<int>{} << QStringList{};
         }
+        QTest::newRow("Aiken through qti21") << "mapping.txt"
+                                             << "qti21" << QList<int>{} << QStringList{};
+        QTest::newRow("QTI package through qti21") << "qti/package"
+                                                   << "qti21" << QList<int>{} << QStringList{};
         QTest::newRow("Moodle XML through moodlexml")
             << "mapping.xml"
             << "moodlexml" << QList<int>{} << QStringList{};
@@ -128,10 +139,10 @@ private slots:
         const ExamSource expected =
             buildExamSource(first, QStringLiteral("Round trip"), QStringLiteral("first_files"));
 
-        const ExportPlan exported = planExport(written, h->folder(), pictures);
+        const Format &writer = *findFormat(format);
+        const ExportPlan exported = planExport(written, h->folder(), pictures, writer.hotSpots);
         QCOMPARE(exported.skipped, QList<QuestionRemark>());
         QCOMPARE(exported.notes, QList<QuestionRemark>());
-        const Format &writer = *findFormat(format);
         QStringList notes;
         const QByteArray bytes = writer.write(exported.document, &notes);
         QCOMPARE(notes, writerNotes);

@@ -3,9 +3,11 @@
 
 #include "storage/ExamSource.h"
 #include "support/TestHarness.h"
+#include "support/ZipFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -115,12 +117,17 @@ private slots:
                                                   << "moodlexml";
         QTest::newRow("Aiken as GIFT") << "mapping.txt"
                                        << "gift";
+        QTest::newRow("QTI package as QTI") << "qti/package"
+                                            << "qti21";
     }
     void exportRoundTrip() {
         QFETCH(QString, fixture);
         QFETCH(QString, format);
         const QString first = h->path(QStringLiteral("first.rec"));
-        QCOMPARE(rectool({QStringLiteral("import"), kData + fixture, first}).exitCode, 0);
+        QString input = kData + fixture;
+        if (QFileInfo(input).isDir())
+            input = h->writeFile(QStringLiteral("in/first.zip"), zipEntries(packageEntries(input)));
+        QCOMPARE(rectool({QStringLiteral("import"), input, first}).exitCode, 0);
         const QString exported = h->path(QStringLiteral("exported.") + format);
         const Run run = rectool(
             {QStringLiteral("export"), QStringLiteral("--format"), format, first, exported});
@@ -150,7 +157,7 @@ private slots:
                                       "answers that start here (a blank line ends a question)\n";
         QTest::newRow("unknown content") << QByteArray("Hello\n") << QStringList{}
                                          << "rectool: %1: the format cannot be told from the "
-                                            "content; give --format gift|aiken|moodlexml\n";
+                                            "content; give --format gift|aiken|moodlexml|qti21\n";
         QTest::newRow("no questions")
             << QByteArray("// nothing\n") << QStringList{"--format", "gift"}
             << "rectool: %1: the file holds no questions\n";
@@ -179,16 +186,17 @@ private slots:
         QTest::newRow("unknown format")
             << QStringList{"import", "x.gift", "--format", "qti", "o.rec"}
             << "rectool: --format: \"qti\" is not one of "
-               "gift|aiken|moodlexml";
+               "gift|aiken|moodlexml|qti21";
         QTest::newRow("short name") << QStringList{"import", "x.gift", "--name", " ab", "o.rec"}
                                     << "rectool: --name: an exam name needs at least 3 characters";
         QTest::newRow("no output")
             << QStringList{"import", "x.gift"} << "rectool: import needs FILE and OUT.rec";
-        QTest::newRow("export without format") << QStringList{"export", "a.rec", "b.gift"}
-                                               << "rectool: export needs --format gift|moodlexml";
+        QTest::newRow("export without format")
+            << QStringList{"export", "a.rec", "b.gift"}
+            << "rectool: export needs --format gift|moodlexml|qti21";
         QTest::newRow("export to a format only read")
             << QStringList{"export", "--format", "aiken", "a.rec", "b.txt"}
-            << "rectool: --format: \"aiken\" is not one of gift|moodlexml";
+            << "rectool: --format: \"aiken\" is not one of gift|moodlexml|qti21";
         QTest::newRow("unknown option") << QStringList{"export", "--fmt", "gift", "a", "b"}
                                         << "rectool: unexpected argument \"--fmt\"";
     }
@@ -199,20 +207,29 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), first);
         QVERIFY(run.err.contains(QStringLiteral("usage: rectool import FILE [--format "
-                                                "gift|aiken|moodlexml] [--name \"Exam name\"] "
-                                                "OUT.rec\n")));
+                                                "gift|aiken|moodlexml|qti21] [--name \"Exam "
+                                                "name\"] OUT.rec\n")));
     }
 
+    // Only QTI carries hot spots.
+    void exportLeavesOut_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("hotSpots");
+        QTest::newRow("GIFT") << "gift" << false;
+        QTest::newRow("QTI") << "qti21" << true;
+    }
     void exportLeavesOut() {
-        const Run run =
-            rectool({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("gift"),
-                     QStringLiteral(TESMORA_STAGE_DIR "/networking.rec"),
-                     h->path(QStringLiteral("n.gift"))});
+        QFETCH(QString, format);
+        QFETCH(bool, hotSpots);
+        const Run run = rectool({QStringLiteral("export"), QStringLiteral("--format"), format,
+                                 QStringLiteral(TESMORA_STAGE_DIR "/networking.rec"),
+                                 h->path(QStringLiteral("n.out"))});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(QStringLiteral("Left out (QID):\n")), qPrintable(run.out));
         QVERIFY(
             run.out.contains(QStringLiteral(": web simulation questions cannot be exported\n")));
-        QVERIFY(run.out.contains(QStringLiteral(": hot-spot questions cannot be exported\n")));
+        QCOMPARE(run.out.contains(QStringLiteral(": hot-spot questions cannot be exported\n")),
+                 !hotSpots);
     }
 };
 

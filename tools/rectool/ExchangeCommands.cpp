@@ -173,7 +173,7 @@ int exportExam(const QStringList &args) {
     }
     const exchange::TilePainter painter;
     const exchange::ExportPlan plan =
-        exchange::planExport(exam, QFileInfo(in).absolutePath(), painter);
+        exchange::planExport(exam, QFileInfo(in).absolutePath(), painter, format->hotSpots);
     if (plan.document.questions.isEmpty()) {
         printError(in + QStringLiteral(": none of its %1 questions can be written as %2")
                             .arg(exam.questions.size())

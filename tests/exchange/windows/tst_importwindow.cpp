@@ -8,6 +8,7 @@
 #include "startup/basGlobals.h"
 #include "storage/ExamSource.h"
 #include "support/TestHarness.h"
+#include "support/ZipFixture.h"
 #include "support/windows/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -170,7 +171,14 @@ private slots:
                                << "The file empty.gift is empty.";
         QTest::newRow("not a question file")
             << "notes.txt" << QByteArray("Dear colleague,\nmy notes.\n") << int(MsgIcon::Critical)
-            << "The file notes.txt is not a GIFT, Aiken or Moodle XML question file.";
+            << "The file notes.txt is not a GIFT, Aiken, Moodle XML or IMS QTI question file.";
+        QTest::newRow("QTI package with an entry outside it")
+            << "bank.zip"
+            << zipEntries({{QStringLiteral("imsmanifest.xml"), "<manifest/>"},
+                           {QStringLiteral("../../evil.png"), "x"}})
+            << int(MsgIcon::Critical)
+            << "The file bank.zip cannot be imported as IMS QTI.\r\n\r\nThe package holds a file "
+               "outside its folder (../../evil.png); it is refused, nothing was imported.";
         QTest::newRow("no questions")
             << "cats.gift" << QByteArray("$CATEGORY: A\n") << int(MsgIcon::Exclamation)
             << "The file cats.gift holds no questions.";
