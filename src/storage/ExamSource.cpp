@@ -87,20 +87,32 @@ QString scrambleProblem(const QString &text) {
 }
 
 // Why an answer pattern of a fill-in or essay question can never match, or an empty text. An
-// expression pattern must parse, and must not fail on the types or sizes of its own values:
-// neither depends on what is typed, so such a pattern would judge every answer wrong.
+// expression pattern must parse, and must not fail on the types or sizes of its values for every
+// answer: a pattern that fails for a word and for a number alike would judge every answer wrong.
+// A number is tried too, since CDBL fails on a word by its nature and is meant for numbers.
 QString patternProblem(const QString &pattern) {
     if (!pattern.startsWith(QLatin1Char('#')))
         return QString();
-    const QString expression = FIBEssayExpression(pattern, QStringLiteral("ANSWER"));
-    const ScriptExpression parsed = ScriptExpression::parse(expression);
-    ScriptError error = parsed.error();
-    if (parsed.isValid()) {
+    QString expression;
+    ScriptError error;
+    for (const QString &probe : {QStringLiteral("ANSWER"), QStringLiteral("1")}) {
+        const QString probed = FIBEssayExpression(pattern, probe);
+        const ScriptExpression parsed = ScriptExpression::parse(probed);
+        if (!parsed.isValid()) {
+            if (expression.isEmpty()) {
+                expression = probed;
+                error = parsed.error();
+            }
+            continue;
+        }
         const ScriptResult result = parsed.evaluate();
         if (result.ok ||
             (result.error.number != kScriptTypeMismatch && result.error.number != kScriptOverflow))
             return QString();
-        error = result.error;
+        if (expression.isEmpty()) {
+            expression = probed;
+            error = result.error;
+        }
     }
     return QStringLiteral("the pattern can never match: %1 at character %2 of %3")
         .arg(error.description)
