@@ -592,14 +592,14 @@ private slots:
         QCOMPARE(
             runSql(noNames, QStringLiteral("ALTER TABLE tblGroups RENAME COLUMN Name TO Title")),
             QString());
+        // A subcategory table without its names is refused when the exam opens, before any
+        // list is filled.
         auto w = OpenMainWindow(noNames);
-        QVERIFY(w);
-        QCOMPARE(w->LBGroups->count(), 0);
-        QCOMPARE(h->messages->shown.size(), 1);
-        QVERIFY2(h->messages->texts().first().startsWith(
-                     QStringLiteral("Error encountered initializing LunavellTesmora 4.0 "
-                                    "subcategories.\r\n\r\n")),
-                 qPrintable(h->messages->texts().first()));
+        QVERIFY(!w);
+        QCOMPARE(h->messages->texts(),
+                 QStringList({QStringLiteral("Error opening database ->") + noNames +
+                              QStringLiteral(" (3265)\r\n\r\nThe table tblGroups has no column "
+                                             "Name.")}));
         QCOMPARE(h->messages->shown.first().icon, MsgIcon::Critical);
     }
 
