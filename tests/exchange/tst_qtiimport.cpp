@@ -387,7 +387,7 @@ private slots:
             << zipEntries(package + ZipEntries{{QStringLiteral("/tmp/evil.png"), "x"}})
             << "The package holds a file outside its folder (/tmp/evil.png); it is refused, "
                "nothing was imported.";
-        QTest::newRow("not a zip archive") << QByteArray("PK\x03\x04 this is no archive", 26)
+        QTest::newRow("not a zip archive") << QByteArray("PK\x03\x04 this is no archive")
                                            << "The file is not a zip archive that can be read.";
     }
     void refused() {
